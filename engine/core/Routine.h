@@ -1,0 +1,71 @@
+#pragma once
+#include <exception>
+#include <utility>
+
+#include "engine/core/Coroutine.h"
+
+namespace engine {
+
+class RoutineScheduler;
+
+/// A timed routine: a C++20 coroutine of steps and waits, started on a component with
+/// Component::StartRoutine. It is created suspended; the scheduler owns it once started.
+///
+///     Routine Blink() { Hide(); co_await Wait(0.1f); Show(); }
+class Routine {
+public:
+    struct promise_type {
+        RoutineScheduler* scheduler = nullptr;
+        double resumeAt = 0.0;      // game time at which a timed wait is over
+        long long suspendFrame = 0;  // frame in which the routine last suspended
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = coro::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (_handle) _handle.destroy();
+            _handle = std::exchange(o._handle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (_handle) _handle.destroy();
+    }
+
+    /// Hands the coroutine over to the scheduler.
+    Handle Release() { return std::exchange(_handle, {}); }
+    bool Valid() const { return static_cast<bool>(_handle); }
+
+private:
+    explicit Routine(Handle h) : _handle(h) {}
+    Handle _handle;
+};
+
+/// Awaitable: resume in the first frame whose game time is at least now + seconds
+/// (scaled time, 1e-6 s tolerance), and never in the frame of the wait itself.
+struct WaitSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+/// Awaitable: resume in the next frame.
+struct WaitFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+inline WaitSeconds Wait(float seconds) { return WaitSeconds{seconds}; }
+inline WaitFrame NextFrame() { return WaitFrame{}; }
+
+}  // namespace engine
