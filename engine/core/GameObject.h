@@ -98,6 +98,8 @@ public:
 private:
     friend class Engine;
     friend class Transform;
+    friend class SceneManager;
+    friend class Component;
     GameObject(Engine& engine, std::string name, uint64_t id);
     void Attach(std::unique_ptr<Component> component);
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class RoutineScheduler;
+class Engine;
 
 /// A timed routine: a C++20 coroutine of steps and waits, started on a component with
 /// Component::StartRoutine. It is created suspended; the scheduler owns it once started.
@@ -15,7 +15,7 @@ class RoutineScheduler;
 class Routine {
 public:
     struct promise_type {
-        RoutineScheduler* scheduler = nullptr;
+        Engine* engine = nullptr;
         double resumeAt = 0.0;      // game time at which a timed wait is over
         long long suspendFrame = 0;  // frame in which the routine last suspended
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -2,6 +2,9 @@
 
 namespace engine {
 
+struct WaitSeconds;
+struct WaitFrame;
+
 /// Game time. Frame Δt is the real frame time capped at 0.1 s and scaled by the global
 /// time scale; inside a physics step DeltaTime() is the fixed step.
 class Time {
@@ -24,6 +27,8 @@ public:
 
 private:
     friend class Engine;
+    friend struct WaitSeconds;
+    friend struct WaitFrame;
     float _deltaTime = 0.f;
     float _unscaledDeltaTime = 0.f;
     double _time = 0.0;

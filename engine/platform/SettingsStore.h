@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/System.h"
+
+namespace engine {
+
+/// The saved settings: integer values by key, kept in one small text file of
+/// `Key=value` lines. Writes change the store in memory; the file is rewritten once at
+/// the end of any frame that changed it (and when the store is destroyed), through a
+/// temporary file that is flushed and renamed over the old one, so a crash leaves the
+/// old save or the new one, never half of one.
+class SettingsStore : public System {
+public:
+    /// Reads `path`; an empty path keeps the store in memory only.
+    explicit SettingsStore(std::string path);
+    ~SettingsStore() override;
+
+    bool HasKey(std::string_view key) const;
+    /// The stored value, or `fallback` when the key is absent.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    void SetInt(std::string_view key, int value);
+
+    /// Writes the file now if anything changed since the last write.
+    void Flush();
+    void EndFrame(Engine&) override { Flush(); }
+
+    const std::string& Path() const { return _path; }
+    /// Number of file writes so far.
+    int WriteCount() const { return _writes; }
+
+    /// `$XDG_DATA_HOME/tether/settings`, else `~/.local/share/tether/settings`.
+    static std::string DefaultPath();
+    /// The settings file inside `dir`.
+    static std::string PathInDir(const std::string& dir);
+
+    /// Parses file text: every valid `Key=int32` line is kept; `badLines` counts the rest
+    /// (blank lines do not count).
+    static std::map<std::string, int32_t> Parse(std::string_view text, int* badLines);
+    static std::string Serialize(const std::map<std::string, int32_t>& values);
+    /// Writes `text` to `path` through a flushed temporary file; with `rename` false the
+    /// temporary is left beside the old file (a write cut short before its rename).
+    static bool WriteAtomically(const std::string& path, const std::string& text, bool rename = true);
+
+private:
+    std::string _path;
+    std::map<std::string, int32_t, std::less<>> _values;
+    bool _dirty = false;
+    int _writes = 0;
+};
+
+}  // namespace engine
