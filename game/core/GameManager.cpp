@@ -1,0 +1,69 @@
+#include "game/core/GameManager.h"
+
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/core/Constants.h"
+#include "game/sdk/AnalyticsSdk.h"
+
+namespace game {
+
+GameManager* GameManager::Instance = nullptr;
+
+void GameManager::OnCreate() {
+    SingletonInit();
+    GameInit();
+    AnalyticsSdk::Start();
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;  // only at shutdown: the instance survives every load
+}
+
+void GameManager::SingletonInit() {
+    if (!Instance) {
+        Instance = this;
+        GetEngine().KeepAcrossLoads(Object());
+    } else {
+        GetEngine().Destroy(Object());
+    }
+}
+
+engine::SettingsStore* GameManager::Store() const { return GetEngine().FindSystem<engine::SettingsStore>(); }
+
+void GameManager::GameInit() {
+    earnedCoins = 0;
+    isGamePlaying = false;
+    isHintEnable = false;
+    isGameFinished = false;
+    InitSavedData();
+    simpleCarsPool = simpleCars ? simpleCars->GetModels() : std::vector<engine::Template>{};
+    hardCarsPool = hardCars ? hardCars->GetModels() : std::vector<engine::Template>{};
+}
+
+void GameManager::InitSavedData() {
+    using P = Constants::PrefsTags;
+    engine::SettingsStore* s = Store();
+    auto read = [s](const char* key, int fallback) { return (s && s->HasKey(key)) ? s->GetInt(key) : fallback; };
+    totalMoney = read(P::MONEY, Constants::IngameValues::START_MONEY);
+    currentLevel = read(P::CURRENT_LEVEL, 1);
+    isVibro = read(P::VIBRO, 1) != 0;
+    isSound = read(P::SOUND, 1) != 0;
+}
+
+void GameManager::UpdateSavedData() {
+    using P = Constants::PrefsTags;
+    engine::SettingsStore* s = Store();
+    if (!s) return;
+    // An edited or damaged total near the int32 limit must not wrap around.
+    int64_t sum = static_cast<int64_t>(earnedCoins) + static_cast<int64_t>(totalMoney);
+    if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) sum = std::numeric_limits<int32_t>::min();
+    s->SetInt(P::MONEY, static_cast<int32_t>(sum));
+    s->SetInt(P::CURRENT_LEVEL, currentLevel);
+    s->SetInt(P::VIBRO, isVibro ? 1 : 0);
+    s->SetInt(P::SOUND, isSound ? 1 : 0);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Template.h"
+#include "game/core/ModelsSO.h"
+
+namespace engine {
+class SettingsStore;
+}
+
+namespace game {
+
+/// The one persistent game state of a run: race flags, switches, coins, the current
+/// level and the bot car-model pools; the only reader of the saved progress.
+class GameManager : public engine::Component {
+public:
+    /// The single instance; null until the first GameManager is created.
+    static GameManager* Instance;
+
+    bool isGamePlaying = false;
+    bool isHintEnable = false;
+    bool isGameFinished = false;
+    bool isVibro = true;
+    bool isSound = true;
+    int32_t bonusPoints = 0;
+    std::shared_ptr<const ModelsSO> simpleCars;
+    std::shared_ptr<const ModelsSO> hardCars;
+    std::vector<engine::Template> simpleCarsPool;
+    std::vector<engine::Template> hardCarsPool;
+    int32_t difficultyPercent = 30;
+    int32_t earnedCoins = 0;
+    int32_t totalMoney = 0;
+    int32_t currentLevel = 1;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    /// Resets the per-level state and reloads the saved progress and the pools.
+    void GameInit();
+    /// Reads "Money", "CurrentLevel", "Vibro", "Sound" (defaults for absent keys).
+    void InitSavedData();
+    /// Writes the four keys; Money = earnedCoins + totalMoney, saturated at the int32 range.
+    void UpdateSavedData();
+
+    /// Clears the instance; test set-up calls it.
+    static void ResetInstance() { Instance = nullptr; }
+
+private:
+    void SingletonInit();
+    engine::SettingsStore* Store() const;
+};
+
+}  // namespace game
