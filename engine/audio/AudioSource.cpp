@@ -1,0 +1,103 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+constexpr double kEndTolerance = 1e-6;  // absorbs float sums such as thirty frames of 1/60 s
+}
+
+AudioSource::~AudioSource() {
+    if (_audio && _voice) _audio->ReleaseSource(_voice);
+}
+
+double AudioSource::Now() const {
+    return GetEngine().GetTime().RealTime();
+}
+
+AudioSystem* AudioSource::FindAudio() {
+    if (!_audio) _audio = GetEngine().FindSystem<AudioSystem>();
+    return _audio;
+}
+
+void AudioSource::Sync() const {
+    const double now = Now();
+    const double elapsed = now - _syncedAt;
+    _syncedAt = now;
+    if (!_playing) return;
+    const double length = _clip ? _clip->Length() : 0.0;
+    _position += elapsed * _pitch;
+    if (_loop) {
+        if (length > 0.0) _position = std::fmod(_position, length);
+    } else if (_position >= length - kEndTolerance) {
+        _playing = false;
+        _position = 0.0;
+    }
+}
+
+void AudioSource::SetClip(AudioClipPtr clip) {
+    if (clip == _clip) return;
+    Stop();
+    _clip = std::move(clip);
+    if (_voice) _audio->Device().SetClip(_voice, _clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = std::clamp(volume, 0.f, 1.f);
+    if (_voice) _audio->Device().SetVolume(_voice, _volume);
+}
+
+void AudioSource::SetPitch(float pitch) {
+    Sync();  // the time played so far ran at the old speed
+    _pitch = std::max(pitch, 0.f);
+    if (_voice) _audio->Device().SetPitch(_voice, _pitch);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    Sync();
+    _loop = loop;
+    if (_voice) _audio->Device().SetLoop(_voice, _loop);
+}
+
+void AudioSource::Play() {
+    if (!_clip) return;
+    _syncedAt = Now();
+    _position = 0.0;
+    _playing = _clip->Length() > 0.f;
+    if (!_playing) return;
+    if (!_voice && FindAudio()) {
+        _voice = _audio->CreateSource();
+        if (_voice) {
+            AudioBackend& device = _audio->Device();
+            device.SetClip(_voice, _clip);
+            device.SetVolume(_voice, _volume);
+            device.SetPitch(_voice, _pitch);
+            device.SetLoop(_voice, _loop);
+        }
+    }
+    if (_voice) _audio->Device().Play(_voice);
+}
+
+void AudioSource::Stop() {
+    _playing = false;
+    _position = 0.0;
+    if (_voice) _audio->Device().Stop(_voice);
+}
+
+bool AudioSource::IsPlaying() const {
+    Sync();
+    return _playing;
+}
+
+float AudioSource::PlaybackTime() const {
+    Sync();
+    return static_cast<float>(_position);
+}
+
+}  // namespace engine

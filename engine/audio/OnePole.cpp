@@ -1,0 +1,23 @@
+#include "engine/audio/OnePole.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+OnePole::OnePole(Mode mode, float cutoffHz, int sampleRate) : _mode(mode), _rate(std::max(1, sampleRate)) {
+    SetCutoff(cutoffHz);
+}
+
+void OnePole::SetCutoff(float hz) {
+    _cutoff = std::clamp(hz, 0.f, 0.49f * static_cast<float>(_rate));
+    _a = 1.f - std::exp(-2.f * std::numbers::pi_v<float> * _cutoff / static_cast<float>(_rate));
+}
+
+float OnePole::Process(float x) {
+    _y += _a * (x - _y);
+    return _mode == Mode::LowPass ? _y : x - _y;
+}
+
+}  // namespace engine
