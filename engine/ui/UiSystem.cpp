@@ -1,0 +1,409 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/IconAtlas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchZone.h"
+#include "engine/ui/UiPainter.h"
+#include "engine/ui/UiRect.h"
+#if defined(TETHER_UI_WITH_RENDER)
+#include "engine/render/RenderSystem.h"
+#endif
+
+namespace engine {
+
+UiSystem::UiSystem() : UiSystem(Options{}) {}
+UiSystem::UiSystem(Options options) : _options(std::move(options)) {}
+UiSystem::~UiSystem() = default;
+
+Font& UiSystem::GetFont() {
+    if (!_fontTried) {
+        _fontTried = true;
+        if (!_font.Load(_options.fontPath))
+            LogWarning("interface font " + _options.fontPath + " could not be read; text is not drawn");
+    }
+    return _font;
+}
+
+const IconAtlas& UiSystem::Icons() {
+    if (!_icons) _icons = std::make_unique<IconAtlas>();
+    return *_icons;
+}
+
+void UiSystem::SetTarget(UiDrawList* list) {
+    _target = list;
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    for (auto& c : _canvases)
+        if (c == &canvas) return;
+    canvas._order = _nextCanvasOrder++;
+    _canvases.emplace_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    _canvases.erase(std::remove_if(_canvases.begin(), _canvases.end(),
+                                   [&](const Ref<Canvas>& c) { return !c || c == &canvas; }),
+                    _canvases.end());
+}
+
+// --- layout and drawing --------------------------------------------------------------
+
+void UiSystem::Layout(Engine& engine) {
+    Traverse(engine, nullptr);
+}
+
+void UiSystem::Traverse(Engine& engine, UiPainter* painter) {
+    _hits.clear();
+    const Input* input = engine.FindSystem<Input>();
+    const Vec2 screen = input ? input->ScreenSize() : Vec2(540.f, 960.f);
+    _canvases.erase(
+        std::remove_if(_canvases.begin(), _canvases.end(), [](const Ref<Canvas>& c) { return !c; }),
+        _canvases.end());
+    std::stable_sort(_canvases.begin(), _canvases.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->_order < b->_order;
+    });
+    for (auto& ref : _canvases) {
+        Canvas& canvas = *ref;
+        if (!canvas.IsActiveAndEnabled()) continue;
+        canvas._screen = screen;
+        canvas._scale = Canvas::ScaleFor(screen, canvas.referenceResolution);
+        Visit(canvas.Object(), UiBounds{Vec2(0.f), screen}, Vec2(canvas._scale), nullptr, painter, true);
+    }
+}
+
+void UiSystem::Visit(GameObject& object, const UiBounds& parent, Vec2 scale, const Button* pressed,
+                     UiPainter* painter, bool root) {
+    if (!object.ActiveSelf()) return;
+    UiBounds rect = parent;
+    UiBounds hitRect = parent;  // without the pressed look, so a press near the edge still clicks
+    Button* button = object.GetComponent<Button>();
+    if (button && !button->IsActiveAndEnabled()) button = nullptr;
+    if (!root) {
+        if (object.GetComponent<Canvas>()) return;  // a canvas below a canvas draws as a root of its own
+        UiRect* r = object.GetComponent<UiRect>();
+        const Vec2 pivot = r ? r->pivot : Vec2(0.5f);
+        if (r) rect = r->Compute(parent, scale);
+        const Vec3 local = object.transform.LocalPosition();
+        const Vec3 localScale = object.transform.LocalScale();
+        rect.min += Vec2(local.x, local.y) * scale;
+        rect.max += Vec2(local.x, local.y) * scale;
+        auto scaleAbout = [&](UiBounds& b, Vec2 k) {
+            const Vec2 at = b.min + pivot * b.Size();
+            b.min = at + (b.min - at) * k;
+            b.max = at + (b.max - at) * k;
+        };
+        Vec2 k(localScale.x, localScale.y);
+        if (k != Vec2(1.f)) scaleAbout(rect, k);
+        hitRect = rect;
+        if (button && button->IsPressed()) {
+            scaleAbout(rect, Vec2(button->pressedScale));
+            k *= button->pressedScale;
+        }
+        scale *= glm::abs(k);
+        if (r) r->_screen = rect;
+    }
+    if (button && button->IsPressed()) pressed = button;
+
+    const Image* image = object.GetComponent<Image>();
+    if (image && image->IsActiveAndEnabled()) {
+        if (painter) {
+            const bool tint = pressed && pressed->TargetImage() == image;
+            DrawImage(*painter, *image, rect, scale.y, tint ? pressed->pressedTint : Vec4(1.f));
+        }
+        if (image->blocksPointer) _hits.push_back({Hit::Kind::Blocker, rect, {}, {}});
+    }
+    if (painter) {
+        if (const Slider* s = object.GetComponent<Slider>(); s && s->IsActiveAndEnabled())
+            DrawSlider(*painter, *s, rect, scale.y);
+        if (const Text* t = object.GetComponent<Text>(); t && t->IsActiveAndEnabled())
+            DrawText(*painter, *t, rect, scale.y);
+    }
+    if (button) _hits.push_back({Hit::Kind::Button, hitRect, Ref<Button>(button), {}});
+    if (TouchZone* z = object.GetComponent<TouchZone>(); z && z->IsActiveAndEnabled())
+        _hits.push_back({Hit::Kind::Zone, rect, {}, Ref<TouchZone>(z)});
+
+    for (Transform* child : object.transform.Children())
+        Visit(child->Object(), rect, scale, pressed, painter, false);
+}
+
+void UiSystem::DrawImage(UiPainter& painter, const Image& image, const UiBounds& rect, float scale,
+                         Vec4 tint) {
+    const IconAtlas& icons = Icons();
+    const Vec4 color = image.color * tint;
+    int texture = _iconTexture;
+    Vec4 uv = icons.Uv(image.sprite.icon);
+    Vec2 pictureSize(1.f);
+    if (image.sprite.texture) {
+        texture = TextureId(painter.List(), image.sprite.texture);
+        uv = image.sprite.uvRect;
+        pictureSize = Vec2(std::abs(uv.z - uv.x) * static_cast<float>(image.sprite.texture->width),
+                           std::abs(uv.w - uv.y) * static_cast<float>(image.sprite.texture->height));
+    }
+    UiBounds b = rect;
+    if (image.preserveAspect && !image.sprite.IsSolid() && pictureSize.x > 0.f && pictureSize.y > 0.f) {
+        const float fit = std::min(rect.Width() / pictureSize.x, rect.Height() / pictureSize.y);
+        const Vec2 size = pictureSize * fit;
+        b.min = rect.Center() - size * 0.5f;
+        b.max = b.min + size;
+    }
+    const float radius = image.sprite.IsSolid() ? image.cornerRadius * scale : 0.f;
+    painter.Fill(image, b, uv, texture, color, radius, icons.Uv(Icon::Circle));
+}
+
+void UiSystem::DrawSlider(UiPainter& painter, const Slider& slider, const UiBounds& rect, float scale) {
+    const IconAtlas& icons = Icons();
+    const Vec4 white = icons.Uv(Icon::None), circle = icons.Uv(Icon::Circle);
+    const float radius = slider.cornerRadius * scale;
+    painter.Rounded(rect, radius, slider.backgroundColor, white, circle);
+    const float pad = slider.padding * scale;
+    UiBounds inner{rect.min + Vec2(pad), rect.max - Vec2(pad)};
+    const float width = inner.Width() * std::clamp(slider.NormalizedValue(), 0.f, 1.f);
+    if (width <= 0.f || inner.Height() <= 0.f) return;
+    inner.max.x = inner.min.x + width;
+    painter.Rounded(inner, std::max(0.f, radius - pad), slider.fillColor, white, circle);
+}
+
+void UiSystem::DrawText(UiPainter& painter, const Text& text, const UiBounds& rect, float scale) {
+    if (text.GetText().empty() || text.color.a <= 0.f) return;
+    Font& font = GetFont();
+    if (!font.Loaded()) return;
+    Font::LayoutOptions o;
+    o.pixelSize = text.fontSize * scale;
+    o.align = text.alignment;
+    o.verticalAlign = text.verticalAlignment;
+    o.lineSpacing = text.lineSpacing;
+    o.wrapWidth = text.wrap ? std::max(rect.Width(), 1.f) : 0.f;
+    if (text.shrinkToFit && !text.wrap) {
+        const float width = font.Measure(text.GetText(), o).x;
+        if (width > rect.Width() && width > 0.f) o.pixelSize *= std::max(rect.Width(), 0.f) / width;
+    }
+    if (o.pixelSize < 1.f) return;
+    _glyphs.clear();
+    font.Layout(text.GetText(), rect, o, _glyphs);
+
+    Vec4 effect = text.effectColor;
+    effect.a *= text.color.a;
+    const float d = text.effectDistance * scale;
+    if (text.effect == TextEffect::Shadow) {
+        painter.Glyphs(_glyphs, Vec2(d, d), effect);
+    } else if (text.effect == TextEffect::Outline && d > 0.f) {
+        const float e = d * 0.7071f;
+        const Vec2 around[8] = {{d, 0.f}, {-d, 0.f}, {0.f, d}, {0.f, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
+        for (const Vec2& offset : around) painter.Glyphs(_glyphs, offset, effect);
+    }
+    painter.Glyphs(_glyphs, Vec2(0.f), text.color);
+}
+
+UiDrawList& UiSystem::ResolveTarget(Engine& engine) {
+    if (_target) return *_target;
+#if defined(TETHER_UI_WITH_RENDER)
+    if (auto* render = engine.FindSystem<RenderSystem>()) return render->Ui();
+#else
+    (void)engine;
+#endif
+    return _ownList;
+}
+
+void UiSystem::Render(Engine& engine, float /*alpha*/) {
+    UiDrawList& list = ResolveTarget(engine);
+    _drawn = &list;
+    list.Clear();
+    PrepareTextures(list);
+    UiPainter painter(list, _iconTexture, _fontTexture);
+    const int generation = _font.Generation();
+    Traverse(engine, &painter);
+    if (_font.Generation() != generation) {
+        // The atlas was emptied halfway (first use, or full): draw again with fresh glyphs.
+        list.Clear();
+        Traverse(engine, &painter);
+    }
+    // Glyphs drawn for the first time this frame are in the atlas now: send it along.
+    if (_font.Loaded() && _font.Atlas().version != _fontVersion) {
+        UiTexture& slot = list.textures[static_cast<size_t>(_fontTexture)];
+        slot.pixels = _font.Atlas().pixels;
+        ++slot.version;
+        _fontVersion = _font.Atlas().version;
+    }
+}
+
+void UiSystem::PrepareTextures(UiDrawList& list) {
+    const int highest = std::max(_iconTexture, _fontTexture);
+    if (_registeredIn == &list && highest >= 0 && static_cast<int>(list.textures.size()) > highest) return;
+    // A new list (or one whose textures were replaced): register ours again.
+    _registeredIn = &list;
+    _iconTexture = list.AddTexture(Icons().Texture());
+    UiTexture atlas;
+    atlas.width = atlas.height = Font::kAtlasSize;
+    atlas.channels = 1;
+    atlas.pixels = _font.Atlas().pixels;
+    _fontTexture = list.AddTexture(std::move(atlas));
+    _fontVersion = _font.Atlas().version;
+    _userTextures.clear();
+}
+
+int UiSystem::TextureId(UiDrawList& list, const std::shared_ptr<const UiTexture>& texture) {
+    UserTexture* freeSlot = nullptr;
+    for (UserTexture& u : _userTextures) {
+        auto live = u.texture.lock();
+        if (live == texture) {
+            if (u.version != texture->version) {
+                UiTexture& slot = list.textures[static_cast<size_t>(u.id)];
+                uint32_t v = slot.version;
+                slot = *texture;
+                slot.version = v + 1;
+                u.version = texture->version;
+            }
+            return u.id;
+        }
+        if (!live && !freeSlot) freeSlot = &u;
+    }
+    // A texture no longer used by anyone gives its slot to the new one.
+    int id;
+    if (freeSlot) {
+        id = freeSlot->id;
+        UiTexture& slot = list.textures[static_cast<size_t>(id)];
+        uint32_t v = slot.version;
+        slot = *texture;
+        slot.version = v + 1;
+        *freeSlot = {texture, id, texture->version};
+    } else {
+        id = list.AddTexture(*texture);
+        _userTextures.push_back({texture, id, texture->version});
+    }
+    return id;
+}
+
+// --- input ---------------------------------------------------------------------------
+
+void UiSystem::BeginFrame(Engine& engine) {
+    Layout(engine);
+    RouteInput(engine);
+}
+
+void UiSystem::RouteInput(Engine& engine) {
+    const Input* input = engine.FindSystem<Input>();
+    if (!input) return;
+    for (const PointerEvent& e : input->Pointers()) {
+        switch (e.phase) {
+            case PointerEvent::Phase::Down:
+                PointerDown(e.id, e.position);
+                break;
+            case PointerEvent::Phase::Move:
+                PointerMove(e.id, e.position);
+                break;
+            case PointerEvent::Phase::Up:
+                PointerUp(e.id, e.position);
+                break;
+        }
+    }
+    for (const KeyEvent& k : input->Keys()) KeyChange(k.key, k.down);
+}
+
+const UiSystem::Hit* UiSystem::TopHit(Vec2 p, Hit::Kind kind) const {
+    for (auto it = _hits.rbegin(); it != _hits.rend(); ++it) {
+        if (!it->bounds.Contains(p)) continue;
+        if (it->kind == Hit::Kind::Blocker) return nullptr;
+        if (it->kind == kind) return &*it;
+    }
+    return nullptr;
+}
+
+Button* UiSystem::ButtonAt(Vec2 p) const {
+    const Hit* h = TopHit(p, Hit::Kind::Button);
+    return h ? h->button.Get() : nullptr;
+}
+
+TouchZone* UiSystem::ZoneAt(Vec2 p) const {
+    if (TopHit(p, Hit::Kind::Button)) return nullptr;
+    const Hit* h = TopHit(p, Hit::Kind::Zone);
+    return h ? h->zone.Get() : nullptr;
+}
+
+void UiSystem::PointerDown(int pointer, Vec2 p) {
+    // A down without its up (a lost event) ends the earlier press first.
+    for (const Capture& c : _captures)
+        if (c.pointer == pointer) {
+            PointerUp(pointer, p);
+            break;
+        }
+    if (const Hit* h = TopHit(p, Hit::Kind::Button)) {
+        Button* b = h->button.Get();
+        if (b && b->interactable) {
+            b->_pointer = pointer;
+            b->_over = true;
+            _captures.push_back({pointer, h->button, {}});
+        }
+        return;  // a button, even one not interactable, keeps the press from the zones
+    }
+    if (const Hit* h = TopHit(p, Hit::Kind::Zone)) {
+        if (TouchZone* z = h->zone.Get()) {
+            _captures.push_back({pointer, {}, h->zone});
+            z->PressBy(pointer);
+        }
+    }
+}
+
+void UiSystem::PointerMove(int pointer, Vec2 p) {
+    for (const Capture& c : _captures) {
+        Button* b = c.pointer == pointer ? c.button.Get() : nullptr;
+        if (!b || b->_pointer != pointer) continue;
+        b->_over = false;
+        for (const Hit& h : _hits)
+            if (h.kind == Hit::Kind::Button && h.button == b && h.bounds.Contains(p)) b->_over = true;
+    }
+}
+
+void UiSystem::PointerUp(int pointer, Vec2 p) {
+    auto it = std::find_if(_captures.begin(), _captures.end(),
+                           [&](const Capture& c) { return c.pointer == pointer; });
+    if (it == _captures.end()) return;
+    Capture c = *it;
+    _captures.erase(it);
+    if (TouchZone* z = c.zone.Get()) z->ReleaseBy(pointer);
+    if (Button* b = c.button.Get(); b && b->_pointer == pointer) {
+        bool over = false;  // the click counts only where the pointer lifts
+        for (const Hit& h : _hits)
+            if (h.kind == Hit::Kind::Button && h.button == b && h.bounds.Contains(p)) over = true;
+        b->_pointer = Button::kNoPointer;
+        b->_over = false;
+        if (over) b->Click();
+    }
+}
+
+void UiSystem::KeyChange(InputKey key, bool down) {
+    if (key == InputKey::Back) {
+        if (down) onBack.Invoke();
+        return;
+    }
+    if (key != InputKey::Left && key != InputKey::Right) return;
+    if (down) {
+        for (const Hit& h : _hits) {
+            TouchZone* z = h.kind == Hit::Kind::Zone ? h.zone.Get() : nullptr;
+            if (!z || z->key != key || z->IsHeldBy(TouchZone::kKeyHolder)) continue;
+            _keyHolds.emplace_back(key, h.zone);
+            z->PressBy(TouchZone::kKeyHolder);
+        }
+        return;
+    }
+    auto holds = std::move(_keyHolds);
+    _keyHolds.clear();
+    for (auto& [k, zone] : holds) {
+        if (k != key) {
+            _keyHolds.emplace_back(k, zone);
+            continue;
+        }
+        if (TouchZone* z = zone.Get()) z->ReleaseBy(TouchZone::kKeyHolder);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+// Sliders, image fills, icons and the pressed look.
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/IconAtlas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+
+using namespace engine;
+using uitest::TriangleArea;
+using uitest::UiScene;
+using uitest::VertexBounds;
+
+TEST(Slider, KeepsItsValueBetweenMinimumAndMaximum) {
+    struct Case {
+        float min, max, set, value, normalized;
+    } cases[] = {
+        {0.f, 100.f, 40.f, 40.f, 0.4f}, {0.f, 100.f, 140.f, 100.f, 1.f}, {0.f, 100.f, -5.f, 0.f, 0.f},
+        {10.f, 20.f, 15.f, 15.f, 0.5f}, {0.f, 0.f, 7.f, 0.f, 0.f},  // an empty chain: max 0 keeps 0
+        {5.f, 2.f, 9.f, 5.f, 0.f},  // a maximum below the minimum counts as the minimum
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        Slider& s = e.CreateObject().AddComponent<Slider>();
+        s.SetMinValue(c.min);
+        s.SetMaxValue(c.max);
+        s.SetValue(c.set);
+        EXPECT_FLOAT_EQ(s.Value(), c.value) << c.min << ".." << c.max << " set " << c.set;
+        EXPECT_FLOAT_EQ(s.NormalizedValue(), c.normalized);
+    }
+}
+
+TEST(Slider, LoweringTheMaximumPullsTheValueDown) {
+    Engine e;
+    Slider& s = e.CreateObject().AddComponent<Slider>();
+    s.SetMaxValue(100.f);
+    s.SetValue(80.f);
+    s.SetMaxValue(30.f);
+    EXPECT_FLOAT_EQ(s.Value(), 30.f);
+}
+
+TEST(Slider, TheFillCoversItsShareOfTheBar) {
+    UiScene s;
+    UiRect& r = s.Box("bar");
+    r.Place({0.f, 0.f}, {400.f, 20.f});
+    Slider& slider = r.Object().AddComponent<Slider>();
+    slider.SetMaxValue(200.f);
+    slider.SetValue(50.f);
+    s.Frame();
+    // Bar plus fill: 400 × 20 and a quarter of it.
+    EXPECT_NEAR(TriangleArea(s.ui.DrawList()), 400.f * 20.f * 1.25f, 1.f);
+}
+
+TEST(Image, FillAmountCutsTheGeometry) {
+    struct Case {
+        const char* name;
+        FillMethod method;
+        bool fromEnd;
+        float amount;
+        UiBounds covered;  // bounds of what is drawn, in a 200 × 100 image at (0, 0)
+        float area;
+    } cases[] = {
+        {"full", FillMethod::Horizontal, false, 1.f, {{0.f, 0.f}, {200.f, 100.f}}, 20000.f},
+        {"left half", FillMethod::Horizontal, false, 0.5f, {{0.f, 0.f}, {100.f, 100.f}}, 10000.f},
+        {"right quarter", FillMethod::Horizontal, true, 0.25f, {{150.f, 0.f}, {200.f, 100.f}}, 5000.f},
+        {"bottom 30 %", FillMethod::Vertical, false, 0.3f, {{0.f, 70.f}, {200.f, 100.f}}, 6000.f},
+        {"radial quarter: the top right",
+         FillMethod::Radial,
+         false,
+         0.25f,
+         {{100.f, 0.f}, {200.f, 50.f}},
+         5000.f},
+        {"radial half: the right side",
+         FillMethod::Radial,
+         false,
+         0.5f,
+         {{100.f, 0.f}, {200.f, 100.f}},
+         10000.f},
+        {"radial eighth backwards", FillMethod::Radial, true, 0.125f, {{0.f, 0.f}, {100.f, 50.f}}, 2500.f},
+        {"empty", FillMethod::Horizontal, false, 0.f, {}, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene s;
+        UiRect& r = s.Box("image");
+        r.Place({0.f, 0.f}, {200.f, 100.f});
+        Image& image = r.Object().AddComponent<Image>(Sprite::FromIcon(Icon::Coin));
+        image.fillMethod = c.method;
+        image.fillFromEnd = c.fromEnd;
+        image.fillAmount = c.amount;
+        s.Frame();
+        const UiDrawList& list = s.ui.DrawList();
+        EXPECT_NEAR(TriangleArea(list), c.area, 0.5f);
+        if (c.area == 0.f) continue;
+        const UiBounds drawn = VertexBounds(list, 4);
+        EXPECT_NEAR(drawn.min.x, c.covered.min.x, 1e-3f);
+        EXPECT_NEAR(drawn.min.y, c.covered.min.y, 1e-3f);
+        EXPECT_NEAR(drawn.max.x, c.covered.max.x, 1e-3f);
+        EXPECT_NEAR(drawn.max.y, c.covered.max.y, 1e-3f);
+    }
+}
+
+TEST(Image, AHorizontalFillCutsTheTextureWithTheQuad) {
+    UiScene s;
+    UiRect& r = s.Box("image");
+    r.Place({0.f, 0.f}, {200.f, 100.f});
+    Image& image = r.Object().AddComponent<Image>(Sprite::FromIcon(Icon::Coin));
+    image.fillAmount = 0.5f;
+    s.Frame();
+    const Vec4 uv = s.ui.Icons().Uv(Icon::Coin);
+    float maxU = 0.f;
+    for (const UiVertex& v : s.ui.DrawList().vertices) maxU = std::max(maxU, v.uv.x);
+    EXPECT_NEAR(maxU, (uv.x + uv.z) * 0.5f, 1e-5f);
+}
+
+TEST(Image, RoundedCornersKeepTheOutlineOfTheRectangle) {
+    UiScene s;
+    UiRect& r = s.Box("panel");
+    r.Place({0.f, 0.f}, {300.f, 200.f}, {10.f, 10.f});
+    Image& image = r.Object().AddComponent<Image>();
+    image.cornerRadius = 24.f;
+    s.Frame();
+    const UiDrawList& list = s.ui.DrawList();
+    EXPECT_EQ(list.indices.size(), 9u * 6u);  // nine pieces
+    EXPECT_NEAR(TriangleArea(list), 300.f * 200.f, 0.5f);
+}
+
+TEST(Image, SwappingTheSpriteChangesThePicture) {
+    UiScene s;
+    UiRect& r = s.Box("sound");
+    r.Place({0.5f, 0.5f}, {64.f, 64.f});
+    Button& b = r.Object().AddComponent<Button>();
+    r.Object().AddComponent<Image>(Sprite::FromIcon(Icon::SpeakerOn));
+    const Sprite off = Sprite::FromIcon(Icon::SpeakerOff);
+    ASSERT_NE(b.TargetImage(), nullptr);
+    b.TargetImage()->sprite = off;
+    s.Frame();
+    const Vec4 uv = s.ui.Icons().Uv(Icon::SpeakerOff);
+    ASSERT_EQ(s.ui.DrawList().vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(s.ui.DrawList().vertices[0].uv.x, uv.x);
+    EXPECT_FLOAT_EQ(s.ui.DrawList().vertices[0].uv.y, uv.y);
+    EXPECT_TRUE(b.TargetImage()->sprite == off);
+}
+
+TEST(Image, ATextureOfTheGamesOwnIsRegisteredOnce) {
+    UiScene s;
+    auto tex = std::make_shared<UiTexture>();
+    tex->width = tex->height = 2;
+    tex->pixels.assign(16, 255);
+    for (const char* name : {"a", "b"}) {
+        UiRect& r = s.Box(name);
+        r.Object().AddComponent<Image>(Sprite::FromTexture(tex));
+    }
+    s.Frame();
+    s.Frame();
+    const UiDrawList& list = s.ui.DrawList();
+    ASSERT_EQ(list.batches.size(), 1u);   // both quads in one batch of that texture
+    EXPECT_EQ(list.textures.size(), 3u);  // icons, glyphs, the game's texture
+    EXPECT_EQ(list.textures[static_cast<size_t>(list.batches[0].texture)].width, 2);
+}
+
+TEST(Button, HeldItShrinksAndDarkensItsImage) {
+    UiScene s;
+    UiRect& r = s.Box("button");
+    r.Place({0.f, 0.f}, {100.f, 100.f});
+    Button& b = r.Object().AddComponent<Button>();
+    r.Object().AddComponent<Image>();
+    s.Pointer(1, PointerEvent::Phase::Down, {50.f, 50.f});
+    s.Frame();
+    ASSERT_TRUE(b.IsPressed());
+    EXPECT_NEAR(r.ScreenBounds().Width(), 100.f * b.pressedScale, 1e-3f);
+    EXPECT_FLOAT_EQ(s.ui.DrawList().vertices[0].color.r, b.pressedTint.r);
+}
+
+TEST(IconAtlas, EveryIconHasInkAndRoomAroundIt) {
+    IconAtlas atlas;
+    const UiTexture& t = atlas.Texture();
+    for (int i = 1; i < static_cast<int>(Icon::Count); ++i) {
+        const Vec4 uv = atlas.Uv(static_cast<Icon>(i));
+        int x0 = static_cast<int>(uv.x * t.width), y0 = static_cast<int>(uv.y * t.height);
+        int x1 = static_cast<int>(uv.z * t.width), y1 = static_cast<int>(uv.w * t.height);
+        int opaque = 0, clear = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                uint8_t a = t.pixels[(static_cast<size_t>(y) * t.width + x) * 4 + 3];
+                opaque += a > 200;
+                clear += a < 50;
+            }
+        const int total = (x1 - x0) * (y1 - y0);
+        EXPECT_GT(opaque, total / 10) << "icon " << i;
+        EXPECT_GT(clear, total / 10) << "icon " << i;
+    }
+    // Each icon differs from the others.
+    for (int a = 1; a < static_cast<int>(Icon::Count); ++a)
+        for (int b = a + 1; b < static_cast<int>(Icon::Count); ++b) {
+            Vec4 ua = atlas.Uv(static_cast<Icon>(a)), ub = atlas.Uv(static_cast<Icon>(b));
+            int ax = static_cast<int>(ua.x * t.width), ay = static_cast<int>(ua.y * t.height);
+            int bx = static_cast<int>(ub.x * t.width), by = static_cast<int>(ub.y * t.height);
+            int differ = 0;
+            for (int y = 0; y < 124; ++y)
+                for (int x = 0; x < 124; ++x)
+                    differ +=
+                        std::abs(t.pixels[((static_cast<size_t>(ay + y)) * t.width + ax + x) * 4 + 3] -
+                                 t.pixels[((static_cast<size_t>(by + y)) * t.width + bx + x) * 4 + 3]) > 128;
+            EXPECT_GT(differ, 100) << "icons " << a << " and " << b;
+        }
+}
+
+#if defined(TETHER_UI_WITH_RENDER)
+#include "engine/render/RenderSystem.h"
+
+TEST(UiSystem, FillsTheRenderersListWhenThereIsARenderer) {
+    Engine e;
+    e.AddSystem(std::make_unique<Input>());
+    UiSystem& ui = e.AddSystem(std::make_unique<UiSystem>());
+    RenderSystem& render = e.AddSystem(RenderSystem::CreateNull());
+    GameObject& root = e.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    e.CreateObject("panel", &root.transform).AddComponent<Image>();
+    e.Frame(uitest::kFrame);
+    EXPECT_EQ(&ui.DrawList(), &render.Ui());
+    EXPECT_NEAR(TriangleArea(render.Ui()), 540.f * 960.f, 1.f);  // the panel fills the canvas
+}
+#endif
