@@ -1,0 +1,460 @@
+#include "engine/render/GlRenderBackend.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlShaders.h"
+
+namespace engine {
+namespace {
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint32_t version = 0;
+};
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec4 color;
+};
+
+void Attribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
+    gl::glEnableVertexAttribArray(index);
+    gl::glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+Vec3 ToLinear(const Vec3& c) {
+    return glm::pow(glm::max(c, Vec3(0.f)), Vec3(2.2f));
+}
+
+void SetBlend(bool additive) {
+    if (additive)
+        gl::glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        gl::glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+struct GlRenderBackend::Impl {
+    Options options;
+    std::string rendererName;
+    GlProgram meshProgram, effectProgram, uiProgram;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    GLuint effectVao = 0, effectVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint whiteTexture = 0;
+    std::vector<GpuTexture> uiTextures;
+    // Targets: the scene is drawn into `drawFbo` (multisampled when samples > 1) and
+    // resolved into `resolveFbo`, which screenshots read.
+    int maxSamples = 1, samples = 1;
+    int width = 0, height = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+    bool hasFrame = false;
+    long long frames = 0;
+
+    bool Init(std::string& error);
+    void DestroyTargets();
+    bool CreateTargets(int w, int h);
+    GLuint DrawFbo() const { return samples > 1 ? msFbo : resolveFbo; }
+    const GpuMesh& Upload(const MeshPtr& mesh);
+    void PurgeMeshes();
+    void SetSceneUniforms(GlProgram& p, const RenderFrame& f, bool mesh);
+    void DrawMesh(const DrawItem& item);
+    void DrawEffect(const DrawItem& item, int look);
+    void DrawUi(const UiDrawList& ui);
+    void SyncTextures(const UiDrawList& ui);
+    ~Impl();
+};
+
+bool GlRenderBackend::Impl::Init(std::string& error) {
+    const char* missing = nullptr;
+    if (!gl::Load(options.getProcAddress, &missing)) {
+        error = std::string("GL entry point missing: ") + (missing ? missing : "(no loader)");
+        return false;
+    }
+    if (const GLubyte* name = gl::glGetString(GL_RENDERER))
+        rendererName = reinterpret_cast<const char*>(name);
+    const std::string common = shaders::kCommon;
+    const char* meshAttributes[] = {"a_position", "a_normal", "a_color", nullptr};
+    const char* effectAttributes[] = {"a_position", "a_color", "a_uv", nullptr};
+    const char* uiAttributes[] = {"a_position", "a_uv", "a_color", nullptr};
+    const std::string meshFragment =
+        std::string(shaders::kMeshFragmentHead) + common + shaders::kMeshFragmentBody;
+    const std::string effectFragment =
+        std::string(shaders::kEffectFragmentHead) + common + shaders::kEffectFragmentBody;
+    if (!meshProgram.Build(shaders::kMeshVertex, meshFragment.c_str(), meshAttributes, error) ||
+        !effectProgram.Build(shaders::kEffectVertex, effectFragment.c_str(), effectAttributes, error) ||
+        !uiProgram.Build(shaders::kUiVertex, shaders::kUiFragment, uiAttributes, error))
+        return false;
+
+    gl::glGenVertexArrays(1, &effectVao);
+    gl::glGenBuffers(1, &effectVbo);
+    gl::glBindVertexArray(effectVao);
+    gl::glBindBuffer(GL_ARRAY_BUFFER, effectVbo);
+    Attribute(0, 3, sizeof(EffectVertex), offsetof(EffectVertex, position));
+    Attribute(1, 4, sizeof(EffectVertex), offsetof(EffectVertex, color));
+    Attribute(2, 2, sizeof(EffectVertex), offsetof(EffectVertex, uv));
+
+    gl::glGenVertexArrays(1, &uiVao);
+    gl::glGenBuffers(1, &uiVbo);
+    gl::glGenBuffers(1, &uiIbo);
+    gl::glBindVertexArray(uiVao);
+    gl::glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    gl::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    Attribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+    Attribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+    Attribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+    gl::glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    gl::glGenTextures(1, &whiteTexture);
+    gl::glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    gl::glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(options.samples, 1, std::max(maxSamples, 1));
+    return true;
+}
+
+GlRenderBackend::Impl::~Impl() {
+    if (options.contextAlive && !options.contextAlive()) return;
+    DestroyTargets();
+    for (auto& [key, m] : meshes) {
+        gl::glDeleteVertexArrays(1, &m.vao);
+        gl::glDeleteBuffers(1, &m.vbo);
+        gl::glDeleteBuffers(1, &m.ibo);
+    }
+    for (GpuTexture& t : uiTextures) gl::glDeleteTextures(1, &t.id);
+    if (whiteTexture) gl::glDeleteTextures(1, &whiteTexture);
+    const GLuint buffers[] = {effectVbo, uiVbo, uiIbo};
+    const GLuint arrays[] = {effectVao, uiVao};
+    if (effectVbo) gl::glDeleteBuffers(3, buffers);
+    if (effectVao) gl::glDeleteVertexArrays(2, arrays);
+}
+
+void GlRenderBackend::Impl::DestroyTargets() {
+    if (!gl::glDeleteFramebuffers) return;
+    const GLuint fbos[] = {msFbo, resolveFbo};
+    const GLuint rbs[] = {msColor, msDepth, resolveColor, resolveDepth};
+    gl::glDeleteFramebuffers(2, fbos);
+    gl::glDeleteRenderbuffers(4, rbs);
+    msFbo = msColor = msDepth = resolveFbo = resolveColor = resolveDepth = 0;
+    width = height = 0;
+    hasFrame = false;
+}
+
+bool GlRenderBackend::Impl::CreateTargets(int w, int h) {
+    DestroyTargets();
+    auto renderbuffer = [](GLuint& id, GLenum format, int s, int rw, int rh) {
+        gl::glGenRenderbuffers(1, &id);
+        gl::glBindRenderbuffer(GL_RENDERBUFFER, id);
+        if (s > 1)
+            gl::glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, rw, rh);
+        else
+            gl::glRenderbufferStorage(GL_RENDERBUFFER, format, rw, rh);
+    };
+    for (;;) {
+        gl::glGenFramebuffers(1, &resolveFbo);
+        gl::glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        renderbuffer(resolveColor, GL_RGBA8, 1, w, h);
+        gl::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+        if (samples <= 1) {
+            renderbuffer(resolveDepth, GL_DEPTH_COMPONENT24, 1, w, h);
+            gl::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth);
+        } else {
+            gl::glGenFramebuffers(1, &msFbo);
+            gl::glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            renderbuffer(msColor, GL_RGBA8, samples, w, h);
+            renderbuffer(msDepth, GL_DEPTH_COMPONENT24, samples, w, h);
+            gl::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+            gl::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        }
+        const bool complete = gl::glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) break;
+        DestroyTargets();
+        if (samples <= 1) return false;
+        LogWarning("renderer: multisampled target refused, drawing without multisampling");
+        samples = 1;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+const GpuMesh& GlRenderBackend::Impl::Upload(const MeshPtr& mesh) {
+    GpuMesh& g = meshes[mesh.get()];
+    // A live entry for this address is this very mesh; an expired one was a mesh since freed.
+    if (g.vao && !g.source.expired()) return g;
+    if (!g.vao) {
+        gl::glGenVertexArrays(1, &g.vao);
+        gl::glGenBuffers(1, &g.vbo);
+        gl::glGenBuffers(1, &g.ibo);
+    }
+    g.source = mesh;
+    std::vector<MeshVertex> vertices(mesh->positions.size());
+    for (size_t i = 0; i < vertices.size(); ++i)
+        vertices[i] = {mesh->positions[i], i < mesh->normals.size() ? mesh->normals[i] : kUp,
+                       i < mesh->colors.size() ? mesh->colors[i] : Vec4(1.f)};
+    gl::glBindVertexArray(g.vao);
+    gl::glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl::glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+    gl::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    gl::glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                     GL_STATIC_DRAW);
+    Attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    Attribute(2, 4, sizeof(MeshVertex), offsetof(MeshVertex, color));
+    g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    return g;
+}
+
+void GlRenderBackend::Impl::PurgeMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (!it->second.source.expired()) {
+            ++it;
+            continue;
+        }
+        gl::glDeleteVertexArrays(1, &it->second.vao);
+        gl::glDeleteBuffers(1, &it->second.vbo);
+        gl::glDeleteBuffers(1, &it->second.ibo);
+        it = meshes.erase(it);
+    }
+}
+
+void GlRenderBackend::Impl::SetSceneUniforms(GlProgram& p, const RenderFrame& f, bool mesh) {
+    p.Use();
+    const Mat4 viewProj = f.projection * f.view;
+    gl::glUniformMatrix4fv(p.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    const RenderSettings& s = f.settings;
+    const Vec3 fog = ToLinear(s.fogColor);
+    gl::glUniform3f(p.Uniform("u_eye"), f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    gl::glUniform3f(p.Uniform("u_fogColor"), fog.x, fog.y, fog.z);
+    gl::glUniform2f(p.Uniform("u_fogRange"), s.fog ? s.fogStart : 0.f, s.fog ? s.fogEnd : 0.f);
+    if (!mesh) return;
+    const Vec3 toLight = -SafeNormalize(s.lightDirection);
+    gl::glUniform3f(p.Uniform("u_toLight"), toLight.x, toLight.y, toLight.z);
+    gl::glUniform3f(p.Uniform("u_lightColor"), s.lightColor.x, s.lightColor.y, s.lightColor.z);
+    gl::glUniform3f(p.Uniform("u_ambientSky"), s.ambientSky.x, s.ambientSky.y, s.ambientSky.z);
+    gl::glUniform3f(p.Uniform("u_ambientGround"), s.ambientGround.x, s.ambientGround.y, s.ambientGround.z);
+}
+
+void GlRenderBackend::Impl::DrawMesh(const DrawItem& item) {
+    const GpuMesh& g = Upload(item.mesh);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    gl::glUniformMatrix4fv(meshProgram.Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
+    gl::glUniformMatrix3fv(meshProgram.Uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    gl::glUniform4f(meshProgram.Uniform("u_color"), item.color.r, item.color.g, item.color.b, item.color.a);
+    gl::glUniform1f(meshProgram.Uniform("u_specular"), item.specular);
+    gl::glUniform1f(meshProgram.Uniform("u_unlit"), item.unlit ? 1.f : 0.f);
+    // A mirroring scale turns the winding inside out.
+    gl::glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.f ? GL_CCW : GL_CW);
+    gl::glBindVertexArray(g.vao);
+    gl::glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderBackend::Impl::DrawEffect(const DrawItem& item, int look) {
+    gl::glUniform1i(effectProgram.Uniform("u_look"), look);
+    gl::glUniform1f(effectProgram.Uniform("u_additive"), item.additive ? 1.f : 0.f);
+    SetBlend(item.additive);
+    gl::glBindVertexArray(effectVao);
+    gl::glDrawArrays(GL_TRIANGLES, static_cast<GLint>(item.first), static_cast<GLsizei>(item.count));
+}
+
+void GlRenderBackend::Impl::SyncTextures(const UiDrawList& ui) {
+    if (uiTextures.size() < ui.textures.size()) uiTextures.resize(ui.textures.size());
+    gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t i = 0; i < ui.textures.size(); ++i) {
+        const UiTexture& t = ui.textures[i];
+        GpuTexture& g = uiTextures[i];
+        if (g.id && g.version == t.version) continue;
+        const size_t need =
+            static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * (t.channels == 1 ? 1 : 4);
+        if (t.width <= 0 || t.height <= 0 || t.pixels.size() < need) continue;
+        if (!g.id) gl::glGenTextures(1, &g.id);
+        gl::glBindTexture(GL_TEXTURE_2D, g.id);
+        if (t.channels == 1)
+            gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                             t.pixels.data());
+        else
+            gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             t.pixels.data());
+        gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        g.version = t.version;
+    }
+}
+
+void GlRenderBackend::Impl::DrawUi(const UiDrawList& ui) {
+    if (ui.indices.empty() || ui.vertices.empty()) return;
+    SyncTextures(ui);
+    gl::glDisable(GL_DEPTH_TEST);
+    gl::glDisable(GL_CULL_FACE);
+    gl::glEnable(GL_BLEND);
+    SetBlend(false);
+    uiProgram.Use();
+    gl::glUniform2f(uiProgram.Uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
+    gl::glUniform1i(uiProgram.Uniform("u_texture"), 0);
+    gl::glActiveTexture(GL_TEXTURE0);
+    gl::glBindVertexArray(uiVao);
+    gl::glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    gl::glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
+                     ui.vertices.data(), GL_STREAM_DRAW);
+    gl::glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices.size() * sizeof(uint32_t)),
+                     ui.indices.data(), GL_STREAM_DRAW);
+    const GLint alphaOnly = uiProgram.Uniform("u_alphaOnly");
+    for (const UiBatch& b : ui.batches) {
+        if (b.indexCount == 0 || b.firstIndex + b.indexCount > ui.indices.size()) continue;
+        const bool textured = b.texture >= 0 && static_cast<size_t>(b.texture) < uiTextures.size() &&
+                              uiTextures[static_cast<size_t>(b.texture)].id;
+        gl::glBindTexture(GL_TEXTURE_2D,
+                          textured ? uiTextures[static_cast<size_t>(b.texture)].id : whiteTexture);
+        gl::glUniform1i(alphaOnly,
+                        textured && ui.textures[static_cast<size_t>(b.texture)].channels == 1 ? 1 : 0);
+        gl::glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
+    }
+}
+
+GlRenderBackend::GlRenderBackend() : _impl(std::make_unique<Impl>()) {}
+
+GlRenderBackend::~GlRenderBackend() = default;
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Options options) {
+    std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend());
+    backend->_impl->options = std::move(options);
+    std::string error;
+    if (!backend->_impl->Init(error)) {
+        LogError("renderer: " + error);
+        return nullptr;
+    }
+    return backend;
+}
+
+Vec2 GlRenderBackend::ScreenSize() const {
+    if (_impl->options.drawableSize) return _impl->options.drawableSize();
+    return {static_cast<float>(_impl->width), static_cast<float>(_impl->height)};
+}
+
+int GlRenderBackend::Samples() const {
+    return _impl->samples;
+}
+
+const std::string& GlRenderBackend::RendererName() const {
+    return _impl->rendererName;
+}
+
+void GlRenderBackend::Draw(const RenderFrame& f) {
+    Impl& d = *_impl;
+    const Vec2 size = ScreenSize();
+    const int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
+    if ((w != d.width || h != d.height) && !d.CreateTargets(w, h)) {
+        LogError("renderer: cannot create the frame target");
+        return;
+    }
+    gl::glBindFramebuffer(GL_FRAMEBUFFER, d.DrawFbo());
+    gl::glViewport(0, 0, w, h);
+    gl::glDepthMask(GL_TRUE);
+    gl::glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.f);
+    gl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    gl::glEnable(GL_DEPTH_TEST);
+    gl::glDepthFunc(GL_LEQUAL);
+    gl::glEnable(GL_CULL_FACE);
+    gl::glCullFace(GL_BACK);
+    gl::glDisable(GL_BLEND);
+    d.SetSceneUniforms(d.meshProgram, f, true);
+    for (const DrawItem& item : f.opaque) d.DrawMesh(item);
+
+    gl::glBindBuffer(GL_ARRAY_BUFFER, d.effectVbo);
+    gl::glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.effectVertices.size() * sizeof(EffectVertex)),
+                     f.effectVertices.data(), GL_STREAM_DRAW);
+    gl::glDepthMask(GL_FALSE);
+    gl::glEnable(GL_BLEND);
+    if (!f.shadows.empty()) {
+        gl::glDisable(GL_CULL_FACE);
+        gl::glEnable(GL_POLYGON_OFFSET_FILL);
+        gl::glPolygonOffset(-1.f, -4.f);
+        d.SetSceneUniforms(d.effectProgram, f, false);
+        for (const DrawItem& item : f.shadows) d.DrawEffect(item, 2);
+        gl::glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Meshes and effects interleave in distance order; switch programs only on a change.
+    GlProgram* current = nullptr;
+    for (const DrawItem& item : f.transparent) {
+        GlProgram* want = item.kind == DrawItem::Kind::Mesh ? &d.meshProgram : &d.effectProgram;
+        if (want != current) {
+            d.SetSceneUniforms(*want, f, want == &d.meshProgram);
+            current = want;
+        }
+        if (item.kind == DrawItem::Kind::Mesh) {
+            gl::glEnable(GL_CULL_FACE);
+            SetBlend(false);
+            d.DrawMesh(item);
+        } else {
+            gl::glDisable(GL_CULL_FACE);
+            d.DrawEffect(item, item.soft ? 1 : 0);
+        }
+    }
+    gl::glDepthMask(GL_TRUE);
+    if (f.ui) d.DrawUi(*f.ui);
+    gl::glBindVertexArray(0);
+
+    if (d.samples > 1) {
+        gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
+        gl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+        gl::glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        gl::glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);
+        gl::glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, discard);
+    }
+    gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
+    gl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.hasFrame = true;
+    if (++d.frames % 300 == 0) d.PurgeMeshes();
+}
+
+CapturedImage GlRenderBackend::Capture() {
+    Impl& d = *_impl;
+    CapturedImage image;
+    if (!d.hasFrame) return image;
+    image.width = d.width;
+    image.height = d.height;
+    std::vector<uint8_t> raw(static_cast<size_t>(d.width) * static_cast<size_t>(d.height) * 4);
+    gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
+    gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom up; images run top down.
+    image.rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(d.width) * 4;
+    for (int y = 0; y < d.height; ++y)
+        std::copy_n(raw.data() + static_cast<size_t>(d.height - 1 - y) * row, row,
+                    image.rgba.data() + static_cast<size_t>(y) * row);
+    return image;
+}
+
+}  // namespace engine

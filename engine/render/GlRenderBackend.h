@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+/// Draws frames with OpenGL ES 3.0 into a multisampled offscreen target, resolves it and
+/// copies it to the window; the resolved picture stays readable for screenshots.
+/// Needs the window's GL context current on this thread for its whole life: destroy it
+/// (the RenderSystem, that is the Engine) before the window.
+class GlRenderBackend final : public RenderBackend {
+public:
+    /// Looks a GL entry point up by name (SDL_GL_GetProcAddress, eglGetProcAddress).
+    using ProcLoader = void* (*)(const char*);
+    struct Options {
+        ProcLoader getProcAddress = nullptr;
+        /// The window's drawable size in pixels, asked once per frame.
+        std::function<Vec2()> drawableSize;
+        /// Samples per pixel wanted; fewer where the GPU offers fewer, 1 turns it off.
+        int samples = 4;
+        /// Whether the context still exists, asked when the backend goes: if the window
+        /// went first, its GL objects went with it and are not released again.
+        std::function<bool()> contextAlive;
+    };
+
+    /// Null, with the reason logged, when an entry point is missing or a shader fails.
+    static std::unique_ptr<GlRenderBackend> Create(Options options);
+    ~GlRenderBackend() override;
+
+    bool HasGpu() const override { return true; }
+    Vec2 ScreenSize() const override;
+    void Draw(const RenderFrame& frame) override;
+    CapturedImage Capture() override;
+    /// Samples per pixel in use.
+    int Samples() const;
+    /// The GL renderer's name (for example "llvmpipe").
+    const std::string& RendererName() const;
+
+private:
+    struct Impl;
+    GlRenderBackend();
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

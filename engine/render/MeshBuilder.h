@@ -1,0 +1,46 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Mesh.h"
+#include "engine/render/Aabb.h"
+
+namespace engine {
+
+/// Generated meshes, centred on their local origin, with smooth normals where the
+/// surface is curved and flat ones on faces. Triangles wind so that the cross product
+/// of their first two edges points out of the surface.
+class MeshBuilder {
+public:
+    /// One piece of a merged mesh: a mesh placed by `transform` and tinted by `color`.
+    struct Part {
+        MeshPtr mesh;
+        Mat4 transform{1.f};
+        Vec4 color{1.f};
+    };
+
+    static MeshPtr Box(const Vec3& size);
+    /// A box whose edges and corners are rounded with `radius` (clamped to half the
+    /// smallest side), each rounded edge made of `segments` facets.
+    static MeshPtr RoundedBox(const Vec3& size, float radius, int segments = 4);
+    /// Upright (along y), `height` tall, with capped ends.
+    static MeshPtr Cylinder(float radius, float height, int segments = 24);
+    /// Upright, base at -height/2, tip at +height/2.
+    static MeshPtr Cone(float radius, float height, int segments = 24);
+    /// Flat in x and z, facing up.
+    static MeshPtr Plane(float width, float depth);
+    static MeshPtr Sphere(float radius, int segments = 16);
+    /// One mesh from several parts, each part's vertex colours multiplied by its colour,
+    /// so one renderer and one material draw a multi-coloured model.
+    static MeshPtr Merge(const std::vector<Part>& parts);
+
+    /// Placement matrix: translation, then rotation by Euler degrees, then scale.
+    static Mat4 Placement(const Vec3& position, const Vec3& eulerDegrees = Vec3(0.f),
+                          const Vec3& scale = Vec3(1.f));
+    /// Fills `normals` with area-weighted smooth normals.
+    static void ComputeNormals(Mesh& mesh);
+    /// The local axis-aligned box around every position (zero size at the origin when empty).
+    static Aabb LocalBounds(const Mesh& mesh);
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Mesh.h"
+#include "engine/render/Aabb.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class RenderSystem;
+
+/// Draws the mesh of the MeshFilter on its object with a material (white when none).
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(MaterialPtr m) : material(std::move(m)) {}
+
+    /// Shared with every renderer given the same pointer.
+    MaterialPtr material;
+
+    /// This renderer's own material: the first call (and the first after `material` was
+    /// replaced) gives the renderer a copy of its shared material, so changing the colour
+    /// changes this renderer alone.
+    Material& UniqueMaterial();
+    /// The mesh of the MeshFilter on this object, or null.
+    MeshPtr GetMesh() const;
+    /// World-space axis-aligned box around the mesh as the object stands now; a zero-size
+    /// box at the object's position when there is no mesh.
+    Aabb Bounds() const;
+    /// The same box for a mesh placed by `world` (the renderer draws with interpolated poses).
+    static Aabb BoundsOf(const Mesh& mesh, const Mat4& world);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    RenderSystem* _system = nullptr;
+    const Material* _unique = nullptr;  // the copy UniqueMaterial made, while still assigned
+};
+
+}  // namespace engine

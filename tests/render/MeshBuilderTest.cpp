@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/render/MeshBuilder.h"
+
+using namespace engine;
+
+namespace {
+
+struct Primitive {
+    std::string name;
+    std::function<MeshPtr()> make;
+    Vec3 size;
+};
+
+// Every primitive is convex and centred, so each triangle's winding normal must point
+// away from the centre, and every vertex normal must agree with its triangle.
+void ExpectWellFormed(const Mesh& m) {
+    ASSERT_EQ(m.normals.size(), m.positions.size());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    ASSERT_FALSE(m.indices.empty());
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) ASSERT_LT(m.indices[i + k], m.positions.size());
+        const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                   c = m.positions[m.indices[i + 2]];
+        const Vec3 n = glm::cross(b - a, c - a);
+        if (glm::length(n) < 1e-7f) continue;  // the rounded box's corner seams may be slivers
+        const Vec3 centroid = (a + b + c) / 3.f;
+        EXPECT_GT(glm::dot(n, centroid), 0.f) << "triangle " << i / 3 << " winds inward";
+        EXPECT_GT(glm::dot(n, m.normals[m.indices[i]]), 0.f) << "vertex normal against triangle " << i / 3;
+    }
+}
+
+}  // namespace
+
+TEST(MeshBuilder, PrimitivesAreClosedOutwardAndSized) {
+    const Primitive cases[] = {
+        {"box",
+         [] {
+             return MeshBuilder::Box({2.f, 1.f, 4.f});
+         },
+         {2.f, 1.f, 4.f}},
+        {"rounded box",
+         [] {
+             return MeshBuilder::RoundedBox({2.f, 1.f, 4.f}, 0.3f, 3);
+         },
+         {2.f, 1.f, 4.f}},
+        {"fully rounded box",
+         [] {
+             return MeshBuilder::RoundedBox({1.f, 1.f, 1.f}, 5.f, 4);
+         },
+         {1.f, 1.f, 1.f}},
+        {"cylinder", [] { return MeshBuilder::Cylinder(0.5f, 3.f, 16); }, {1.f, 3.f, 1.f}},
+        {"cone", [] { return MeshBuilder::Cone(1.f, 2.f, 16); }, {2.f, 2.f, 2.f}},
+        {"sphere", [] { return MeshBuilder::Sphere(1.5f, 12); }, {3.f, 3.f, 3.f}},
+    };
+    for (const Primitive& p : cases) {
+        SCOPED_TRACE(p.name);
+        MeshPtr mesh = p.make();
+        ExpectWellFormed(*mesh);
+        const Aabb box = MeshBuilder::LocalBounds(*mesh);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(box.size[k], p.size[k], 0.02f) << "axis " << k;
+            EXPECT_NEAR(box.center[k], 0.f, 1e-4f) << "axis " << k;
+        }
+    }
+}
+
+TEST(MeshBuilder, PlaneFacesUp) {
+    MeshPtr plane = MeshBuilder::Plane(4.f, 2.f);
+    const Aabb box = MeshBuilder::LocalBounds(*plane);
+    EXPECT_NEAR(box.size.x, 4.f, 1e-5f);
+    EXPECT_NEAR(box.size.z, 2.f, 1e-5f);
+    const Vec3 a = plane->positions[plane->indices[0]], b = plane->positions[plane->indices[1]],
+               c = plane->positions[plane->indices[2]];
+    EXPECT_GT(glm::cross(b - a, c - a).y, 0.f);
+}
+
+TEST(MeshBuilder, RoundedBoxNormalsPointAwayFromTheInnerBox) {
+    MeshPtr m = MeshBuilder::RoundedBox({2.f, 2.f, 2.f}, 0.5f, 4);
+    for (size_t i = 0; i < m->positions.size(); ++i) {
+        const Vec3 inner = glm::clamp(m->positions[i], Vec3(-0.5f), Vec3(0.5f));
+        EXPECT_NEAR(glm::distance(m->positions[i], inner), 0.5f, 1e-4f);
+        EXPECT_NEAR(glm::dot(glm::normalize(m->positions[i] - inner), m->normals[i]), 1.f, 1e-4f);
+    }
+}
+
+TEST(MeshBuilder, MergeTintsPlacesAndKeepsMirroredPartsOutward) {
+    MeshPtr box = MeshBuilder::Box({1.f, 1.f, 1.f});
+    const Vec4 red(1.f, 0.f, 0.f, 1.f), blue(0.f, 0.f, 1.f, 1.f);
+    MeshPtr merged = MeshBuilder::Merge({
+        {box, MeshBuilder::Placement({-2.f, 0.f, 0.f}), red},
+        {box, MeshBuilder::Placement({2.f, 0.f, 0.f}, Vec3(0.f), {-1.f, 1.f, 1.f}), blue},
+    });
+    ASSERT_EQ(merged->positions.size(), 2 * box->positions.size());
+    ASSERT_EQ(merged->colors.size(), merged->positions.size());
+    const size_t half = box->positions.size();
+    for (size_t i = 0; i < merged->positions.size(); ++i) {
+        const bool first = i < half;
+        EXPECT_EQ(merged->colors[i], first ? red : blue);
+        EXPECT_NEAR(merged->positions[i].x, first ? -2.f : 2.f, 0.51f);
+    }
+    const Aabb bounds = MeshBuilder::LocalBounds(*merged);
+    EXPECT_NEAR(bounds.size.x, 5.f, 1e-5f);
+    for (size_t i = 0; i < merged->indices.size(); i += 3) {
+        const Vec3 a = merged->positions[merged->indices[i]], b = merged->positions[merged->indices[i + 1]],
+                   c = merged->positions[merged->indices[i + 2]];
+        const Vec3 partCenter(a.x < 0.f ? -2.f : 2.f, 0.f, 0.f);
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.f - partCenter), 0.f);
+    }
+}
