@@ -27,6 +27,8 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled, and its object is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    /// Its start callback has run (contact callbacks reach only started components).
+    bool Started() const { return _started; }
 
     /// Starts a routine owned by this component's object: it runs at once up to its
     /// first wait, and ends without its remaining steps when the object is destroyed

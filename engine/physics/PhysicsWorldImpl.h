@@ -1,0 +1,92 @@
+#pragma once
+// Private to engine/physics: the Bullet world behind PhysicsWorld.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+struct PhysicsWorldImpl;
+
+/// Broadphase rule for new pairs: see PhysicsWorldImpl::PairAllowed.
+struct PairFilter : btOverlapFilterCallback {
+    explicit PairFilter(const PhysicsWorldImpl& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    const PhysicsWorldImpl& world;
+};
+
+/// Owns the Bullet world and a record for every collider and body in it.
+struct PhysicsWorldImpl {
+    PhysicsWorldImpl();
+    ~PhysicsWorldImpl();
+    PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
+    PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
+
+    // --- membership ----------------------------------
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    /// Looks up the owner of every collider in the subtree again.
+    void RefreshOwners(const GameObject& root);
+    BodyRecord* NearestBody(const GameObject& object) const;
+
+    // --- stepping -----------------------------------------
+    /// Writes what code changed into Bullet. `step`: also rebuilds changed shapes and
+    /// settings, and marks new static colliders as settled.
+    void Sync(bool step);
+    void Step(float dt);
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit& hit);
+
+    // --- queries used by the filter, the contacts and rays ------------------------
+    bool PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const;
+    /// The collider a collision object (and, for a body, a child index) stands for.
+    ColliderRecord* Resolve(const btCollisionObject* object, int childIndex) const;
+    bool LayersCollide(int a, int b) const { return (layerRows[a & 31] >> (b & 31)) & 1u; }
+    bool LayerBitsCollide(uint32_t a, uint32_t b) const;
+    /// Whether a touching pair reports at all (the contact rules).
+    bool Reportable(const ColliderRecord& a, const ColliderRecord& b) const;
+    bool ContainsPoint(const ColliderRecord& record, const btVector3& worldPoint) const;
+
+    // --- helpers ---------------------------------------------------------------------
+    void Detach(ColliderRecord& r);
+    void Attach(ColliderRecord& r);
+    void Reattach(ColliderRecord& r, BodyRecord* owner);
+    void Rebuild(ColliderRecord& r);
+    void AddStandalone(ColliderRecord& r);
+    void RebuildCompound(BodyRecord& b);
+    void ApplySettings(BodyRecord& b);
+    void ApplyGravity(BodyRecord& b);
+    void ReadBack();
+    btTransform ColliderWorldPose(const ColliderRecord& r) const;
+    btTransform PoseInBody(const ColliderRecord& r, const BodyRecord& b) const;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter{*this};
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in order of entry
+    std::vector<std::unique_ptr<BodyRecord>> bodies;         // in order of entry
+    std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
+    uint32_t layerRows[32];
+    uint64_t nextSerial = 1;
+    bool refilter = false;     // the layer matrix changed: every pair is judged again
+    bool boundsStale = false;  // bodies moved since their broadphase bounds were taken
+    ContactTracker contacts;
+};
+
+}  // namespace engine

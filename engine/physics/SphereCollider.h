@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A sphere; a non-uniform scale uses its largest axis.
+class SphereCollider : public Collider {
+public:
+    Vec3 center{0.f};
+    float radius = 0.5f;
+
+    ColliderShape Shape() const override;
+};
+
+}  // namespace engine
