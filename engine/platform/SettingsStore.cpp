@@ -114,9 +114,12 @@ SettingsStore::SettingsStore(std::string path) : _path(std::move(path)) {
 
 SettingsStore::~SettingsStore() { Flush(); }
 
-bool SettingsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return _overrides.find(key) != _overrides.end() || _values.find(key) != _values.end();
+}
 
 int SettingsStore::GetInt(std::string_view key, int fallback) const {
+    if (auto o = _overrides.find(key); o != _overrides.end()) return o->second;
     auto it = _values.find(key);
     return it == _values.end() ? fallback : it->second;
 }
@@ -126,10 +129,15 @@ void SettingsStore::SetInt(std::string_view key, int value) {
         LogWarning("settings: refused key '" + std::string(key) + "'");
         return;
     }
+    if (auto o = _overrides.find(key); o != _overrides.end()) _overrides.erase(o);
     auto it = _values.find(key);
     if (it != _values.end() && it->second == value) return;
     _values[std::string(key)] = value;
     _dirty = true;
+}
+
+void SettingsStore::SetOverride(std::string_view key, int value) {
+    if (ValidKey(key)) _overrides[std::string(key)] = value;
 }
 
 void SettingsStore::Flush() {

@@ -24,6 +24,10 @@ public:
     int GetInt(std::string_view key, int fallback = 0) const;
     void SetInt(std::string_view key, int value);
 
+    /// A value that reads back in place of the stored one until the key is next written;
+    /// it is never saved (a level chosen on the command line, say).
+    void SetOverride(std::string_view key, int value);
+
     /// Writes the file now if anything changed since the last write.
     void Flush();
     void EndFrame(Engine&) override { Flush(); }
@@ -48,6 +52,7 @@ public:
 private:
     std::string _path;
     std::map<std::string, int32_t, std::less<>> _values;
+    std::map<std::string, int32_t, std::less<>> _overrides;
     bool _dirty = false;
     int _writes = 0;
 };
