@@ -1,12 +1,154 @@
+// Tether: the executable. Reads the command line, builds the engine with the backends the
+// run asks for (null twins for --headless, SDL's offscreen surface for --offscreen, a
+// window otherwise), registers the game's scenes and runs the frame loop.
+#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "content/level/LevelLoader.h"
+#include "content/run/Autopilot.h"
+#include "content/run/FlightRecorder.h"
+#include "content/run/RunDirector.h"
+#include "content/scene/GameScenes.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Headless.h"
+#include "engine/runtime/Windowed.h"
+#include "game/core/Constants.h"
+
+namespace {
+
+constexpr double kFixedFrame = 1.0 / 60.0;
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("tether %s\n", TETHER_VERSION);
-            return 0;
+    app::Options opt;
+    if (auto code = app::ParseCommandLine(argc, argv, opt)) return *code;
+
+    content::LevelSet levels;
+    std::string error;
+    if (!content::LoadShippedLevels(levels, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    const int levelPlayed = opt.level.value_or(1);
+    if (!opt.levelFile.empty()) {
+        auto result = content::LoadLevelFile(opt.levelFile);
+        if (auto* err = std::get_if<content::LoadError>(&result)) {
+            std::fprintf(stderr, "%s\n", err->ToString().c_str());
+            return 2;
         }
-    std::printf("tether %s\n", TETHER_VERSION);
+        levels.levels[static_cast<size_t>(levelPlayed - 1)] =
+            std::make_shared<const content::LevelDesc>(std::get<content::LevelDesc>(std::move(result)));
+    }
+
+    content::RunDirector::Config run;
+    run.pressStart = opt.FixedFrameTime();
+    run.playLevels = opt.playLevels;
+    run.frames = opt.frames;
+    if (!opt.inputPath.empty()) {
+        std::string text;
+        if (!ReadFile(opt.inputPath, text) ||
+            !content::ParseScriptedInput(text, opt.inputPath, run.script, error)) {
+            std::fprintf(stderr, "%s\n", error.empty() ? ("cannot read " + opt.inputPath).c_str() : error.c_str());
+            return 2;
+        }
+    }
+    if (!opt.FixedFrameTime()) run.levelTimeLimit = 1e30;  // a player may take all the time they like
+
+    // Where the saved progress lives: a level file played without --data-dir leaves the real save alone.
+    std::string settingsPath;
+    if (!opt.dataDir.empty())
+        settingsPath = engine::SettingsStore::PathInDir(opt.dataDir);
+    else if (opt.levelFile.empty())
+        settingsPath = engine::SettingsStore::DefaultPath();
+
+    const uint64_t seed = opt.seed.value_or(
+        opt.FixedFrameTime() ? 1u
+                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+
+    std::unique_ptr<engine::WindowedRuntime> windowed;
+    std::unique_ptr<engine::Engine> headless;
+    engine::Engine* e = nullptr;
+    auto addInputSources = [&](engine::Engine& en) -> content::RunDirector& {
+        if (opt.autoplay) {
+            auto& pilot = en.AddSystem(std::make_unique<content::Autopilot>());
+            (void)pilot;
+        }
+        return en.AddSystem(std::make_unique<content::RunDirector>(run));
+    };
+    content::RunDirector* director = nullptr;
+    if (opt.headless) {
+        headless = std::make_unique<engine::Engine>(seed);
+        engine::AddHeadlessInputSystems(*headless);
+        director = &addInputSources(*headless);
+        engine::AddHeadlessWorldSystems(*headless, settingsPath);
+        e = headless.get();
+    } else {
+        windowed = engine::MakeWindowedRuntime(opt.offscreen, seed);
+        if (!windowed) {
+            std::fprintf(stderr, "tether: no graphics context could be created; try --headless\n");
+            return 1;
+        }
+        director = &addInputSources(*windowed->engine);
+        if (!engine::AddWindowedWorldSystems(*windowed, settingsPath)) {
+            std::fprintf(stderr, "tether: the renderer could not start; try --headless\n");
+            return 1;
+        }
+        e = windowed->engine.get();
+        if (!opt.offscreen) e->SetClock(std::make_unique<engine::RealClock>());
+    }
+
+    content::FlightRecorder* recorder = nullptr;
+    if (!opt.tracePath.empty()) {
+        recorder = &e->AddSystem(std::make_unique<content::FlightRecorder>());
+        if (!recorder->Open(opt.tracePath)) {
+            std::fprintf(stderr, "tether: cannot write %s\n", opt.tracePath.c_str());
+            return 2;
+        }
+    }
+    if (opt.level) {
+        if (auto* store = e->FindSystem<engine::SettingsStore>())
+            store->SetOverride(game::Constants::PrefsTags::CURRENT_LEVEL, *opt.level);
+    }
+
+    content::RegisterGameScenes(*e, levels);
+    if (opt.autoplay) {
+        if (auto* pilot = e->FindSystem<content::Autopilot>()) pilot->SetLevels(levels);
+    }
+    e->Scenes().Load("Boot");
+
+    auto last = std::chrono::steady_clock::now();
+    while (!director->Done() && !e->QuitRequested()) {
+        double dt = kFixedFrame;
+        if (!opt.FixedFrameTime()) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        e->Frame(dt);
+        if (windowed) engine::PresentFrame(*windowed);
+    }
+
+    if (!opt.screenshotPath.empty()) {
+        auto* render = e->FindSystem<engine::RenderSystem>();
+        if (!render || !render->Screenshot(opt.screenshotPath))
+            std::fprintf(stderr, "tether: no screenshot written (a headless run draws nothing)\n");
+    }
+    std::printf("%s\n", director->Summary(*e).c_str());
+    std::fflush(stdout);
     return 0;
 }

@@ -1,0 +1,51 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
+    CLI::App cli{"Tether: a one-touch racing game. Hold the left or right half of the screen to hook a post and swing."};
+    cli.set_version_flag("--version", std::string("tether ") + TETHER_VERSION);
+    cli.add_flag("--headless", o.headless, "No window, no GPU, no sound card, fixed frame time");
+    cli.add_flag("--offscreen", o.offscreen, "The real renderer without a window, fixed frame time");
+    int level = 0;
+    auto* levelOpt = cli.add_option("--level", level, "Play level N: it stands in for the saved level until the first save writes one")
+                         ->check(CLI::Range(1, 6));
+    cli.add_option("--level-file", o.levelFile,
+                   "Build that file as the scene of the level played (--level, default 1); the real save is touched only "
+                   "when --data-dir is given")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--autoplay", o.autoplay, "The built-in driver holds and releases the zones");
+    cli.add_option("--play-levels", o.playLevels,
+                   "Press continue after each finish, restart after each crash, until K levels are finished")
+        ->check(CLI::PositiveNumber);
+    uint64_t seed = 0;
+    auto* seedOpt = cli.add_option("--seed", seed, "Random seed (default: time in play, 1 otherwise)");
+    long long frames = 0;
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", o.dataDir, "Where the saved settings live");
+    cli.add_option("--trace", o.tracePath, "One JSON object per physics step");
+    cli.add_option("--input", o.inputPath,
+                   "Scripted presses: lines \"FRAME press|release left|right\", FRAME counted from the press of the start "
+                   "button")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the last frame drawn");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (o.headless && o.offscreen) {
+        std::fprintf(stderr, "tether: --headless and --offscreen exclude each other\n");
+        return 2;
+    }
+    if (*levelOpt) o.level = level;
+    if (*seedOpt) o.seed = seed;
+    if (*framesOpt) o.frames = frames;
+    return std::nullopt;
+}
+
+}  // namespace app

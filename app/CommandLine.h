@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// What the command line asks for. See README.md for every option.
+struct Options {
+    bool headless = false;
+    bool offscreen = false;
+    std::optional<int> level;       ///< --level N (1-6)
+    std::string levelFile;          ///< --level-file FILE
+    bool autoplay = false;
+    int playLevels = 0;             ///< --play-levels K (0: off)
+    std::optional<uint64_t> seed;   ///< --seed S
+    std::optional<long long> frames;  ///< --frames N
+    std::string dataDir;            ///< --data-dir DIR
+    std::string tracePath;          ///< --trace FILE
+    std::string inputPath;          ///< --input FILE
+    std::string screenshotPath;     ///< --screenshot FILE
+
+    /// Runs without a real window: headless or offscreen, both on a fixed frame time.
+    bool FixedFrameTime() const { return headless || offscreen; }
+};
+
+/// Parses argv. Returns the exit code to stop with (0 after --help or --version, 2 for
+/// bad arguments, with the message already printed), or nothing to go on.
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& out);
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#pragma once
+
+namespace content {
+
+/// The numbers a level file is held to and the sizes of what the track builder places.
+/// Distances are world units; the car drives at about 18 units per second.
+struct LevelRules {
+    /// Values a level file may leave out.
+    struct Defaults {
+        static constexpr float RADIUS = 12.f;
+        static constexpr float HALF_WIDTH = 7.f;
+        /// The player's and the bots' `_distanceForGrapPoint`.
+        static constexpr float REACH = 28.f;
+        /// `BotMovement._rotationAngle`, radians of wheel spin per physics step.
+        static constexpr float BOT_WHEEL_SPIN = 80.f;
+        /// The drift points popup's `_disableTime`, seconds.
+        static constexpr float POPUP_HIDE_TIME = 2.f;
+        /// Straight road behind the finish line, so cars can coast to a stop.
+        static constexpr float RUNOUT = 40.f;
+        static constexpr float PLAYER_DISTANCE = 6.f;
+    };
+
+    /// What a level file may ask for.
+    struct Limits {
+        static constexpr float RADIUS_MIN = 8.f;
+        static constexpr float RADIUS_MAX = 20.f;
+        static constexpr float HALF_WIDTH_MIN = 5.f;
+        static constexpr float HALF_WIDTH_MAX = 10.f;
+        static constexpr float REACH_MIN = 15.f;
+        static constexpr float REACH_MAX = 40.f;
+        static constexpr float STRAIGHT_MIN = 1.f;
+        static constexpr float STRAIGHT_MAX = 2000.f;
+        static constexpr float RUNOUT_MIN = 20.f;
+        static constexpr float RUNOUT_MAX = 200.f;
+        static constexpr float WHEEL_SPIN_MAX = 200.f;
+        static constexpr float POPUP_HIDE_TIME_MIN = 0.2f;
+        static constexpr float POPUP_HIDE_TIME_MAX = 10.f;
+        /// Bound on coordinates and offsets, so every sum stays far inside float precision.
+        static constexpr float COORDINATE_MAX = 100000.f;
+        static constexpr int MAX_PIECES = 200;
+        static constexpr int MAX_BOTS = 6;
+        static constexpr int MAX_HINTS = 16;
+        static constexpr int MAX_ACTIVE_WALLS = 32;
+        /// Straight road every corner exit needs: a bot ends its drift only when nothing lies
+        /// 40 units ahead, and its look-ahead also sees triggers.
+        static constexpr float EXIT_CLEARANCE = 45.f;
+        /// Stretch of road before a corner over which its own post must be the nearest one
+        /// in reach: the player presses somewhere in here.
+        static constexpr float PRESS_WINDOW = 10.f;
+        /// `Grappling._maxHookAngle`: a post further off the heading cannot be hooked.
+        static constexpr float HOOK_ANGLE = 100.f;
+        /// A car's start must keep its centre this far from the walls.
+        static constexpr float CAR_WALL_MARGIN = 1.5f;
+        /// A car's start must keep its centre this far from the wall behind the start.
+        static constexpr float CAR_BACK_MARGIN = 3.f;
+        /// Least distance between two cars' start positions.
+        static constexpr float CAR_SPACING = 5.f;
+    };
+
+    /// Sizes of the objects the track builder places.
+    struct Sizes {
+        static constexpr float WALL_THICKNESS = 1.f;
+        static constexpr float WALL_HEIGHT = 2.f;
+        static constexpr float POST_RADIUS = 0.75f;
+        static constexpr float POST_HEIGHT = 3.f;
+        static constexpr float TRIGGER_HEIGHT = 3.f;
+        static constexpr float TRIGGER_DEPTH = 1.f;
+        static constexpr float FINISH_HEIGHT = 4.f;
+        static constexpr float FINISH_DEPTH = 2.f;
+        static constexpr float ACTIVE_WALL_DEPTH = 1.f;
+        /// Confetti emitters stand this far outside the walls beside the finish line.
+        static constexpr float CRACKER_GAP = 1.5f;
+        static constexpr float GROUND_MARGIN = 20.f;
+        static constexpr float GROUND_THICKNESS = 1.f;
+        /// Angle between two samples of a corner on the racing line, degrees.
+        static constexpr float ARC_STEP = 5.f;
+    };
+};
+
+}  // namespace content

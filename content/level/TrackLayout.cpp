@@ -1,0 +1,44 @@
+#include "content/level/TrackLayout.h"
+
+#include <algorithm>
+
+#include "content/level/GridMath.h"
+
+namespace content {
+
+std::array<engine::Vec3, 4> TrackLayout::Box::BottomCorners() const {
+    engine::Vec3 along = grid::YawDirection(yaw) * (size.z * 0.5f);
+    engine::Vec3 across = grid::YawRight(yaw) * (size.x * 0.5f);
+    engine::Vec3 base{center.x, center.y - size.y * 0.5f, center.z};
+    return {base - along - across, base + along - across, base + along + across, base - along + across};
+}
+
+const TrackLayout::RoadPiece* TrackLayout::PieceAt(float distance) const {
+    for (const RoadPiece& piece : road) {
+        if (piece.endDistance <= piece.startDistance) continue;
+        if (distance >= piece.startDistance && distance <= piece.endDistance) return &piece;
+    }
+    return nullptr;
+}
+
+TrackLayout::Pose TrackLayout::PoseAt(float distance, float lane) const {
+    Pose pose;
+    if (road.empty()) return pose;
+    distance = std::clamp(distance, 0.f, endDistance);
+    const RoadPiece* piece = PieceAt(distance);
+    if (piece == nullptr) {
+        pose = road.front().start;
+    } else if (piece->kind == PieceKind::Corner || piece->kind == PieceKind::UTurn) {
+        float degrees = (distance - piece->startDistance) / piece->radius * 180.f / grid::PI;
+        float turn = static_cast<float>(piece->side) * degrees;
+        pose.position = piece->pivot + grid::RotateYaw(piece->start.position - piece->pivot, turn);
+        pose.yaw = grid::WrapYaw(piece->start.yaw + turn);
+    } else {
+        pose.yaw = piece->start.yaw;
+        pose.position = piece->start.position + grid::YawDirection(pose.yaw) * (distance - piece->startDistance);
+    }
+    pose.position += grid::YawRight(pose.yaw) * lane;
+    return pose;
+}
+
+}  // namespace content

@@ -1,0 +1,122 @@
+#include "content/run/Autopilot.h"
+
+#include <cmath>
+
+#include "content/level/TrackBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "game/bots/BotMovement.h"
+#include "game/car/CarMovement.h"
+#include "game/core/Constants.h"
+#include "game/core/GameManager.h"
+#include "game/grappling/GrapPoint.h"
+#include "game/grappling/Grappling.h"
+#include "game/track/HelpTrigger.h"
+
+namespace content {
+
+namespace {
+constexpr int kPointer = 7;  // the autopilot's finger
+constexpr float kHookAhead = 70.f;  // degrees off the heading at which it throws
+}  // namespace
+
+void Autopilot::SetLevels(const LevelSet& levels) {
+    _levels.clear();
+    for (const auto& desc : levels.levels) _levels.push_back(CornersOf(*desc, BuildTrackLayout(*desc)));
+}
+
+void Autopilot::Press(engine::Engine& engine, bool right) {
+    auto* input = engine.FindSystem<engine::Input>();
+    if (!input) return;
+    engine::Vec2 size = input->ScreenSize();
+    input->PushPointer({kPointer, engine::PointerEvent::Phase::Down, {size.x * (right ? 0.8f : 0.2f), size.y * 0.75f}});
+    _holding = true;
+    _right = right;
+    _slung = false;
+    _heldFrames = 0;
+}
+
+void Autopilot::Release(engine::Engine& engine) {
+    auto* input = engine.FindSystem<engine::Input>();
+    if (input) {
+        engine::Vec2 size = input->ScreenSize();
+        input->PushPointer({kPointer, engine::PointerEvent::Phase::Up, {size.x * (_right ? 0.8f : 0.2f), size.y * 0.75f}});
+    }
+    _holding = false;
+    _cooldown = 10;
+}
+
+float Autopilot::TurnAt(const engine::Vec3& post) const {
+    float best = 1e30f, turn = 90.f;
+    for (const CornerInfo& c : _corners) {
+        float d = glm::length(c.post - post);
+        if (d < best) best = d, turn = c.degrees;
+    }
+    return turn;
+}
+
+void Autopilot::BeginFrame(engine::Engine& engine) {
+    game::GameManager* gm = game::GameManager::Instance;
+    if (!gm || !(gm->isGamePlaying || gm->isHintEnable)) {
+        if (_holding) Release(engine);
+        return;
+    }
+    engine::GameObject* player = engine.FindWithTag(game::Constants::Tags::PLAYER);
+    if (!player) return;
+    const std::string& scene = engine.Scenes().ActiveSceneName();
+    const std::string prefix = game::Constants::Values::LEVEL_SCENE_NAME;
+    if (scene.rfind(prefix, 0) == 0) {
+        size_t n = static_cast<size_t>(std::atoi(scene.c_str() + prefix.size()));
+        if (n >= 1 && n <= _levels.size()) _corners = _levels[n - 1];
+    }
+    auto* car = player->GetComponent<game::CarMovement>();
+    auto* hook = player->GetComponent<game::Grappling>();
+    if (!car || !hook || car->_isDestroyed) return;
+    const engine::Transform& t = player->transform;
+
+    if (_holding) {
+        ++_heldFrames;
+        float yaw = t.EulerAngles().y;
+        if (car->_isSlinging && !_slung) {
+            _slung = true;
+            _turned = 0.f;
+            _turn = hook->grapPoint ? TurnAt(hook->grapPoint->Object().transform.Position()) : 90.f;
+        } else if (_slung) {
+            _turned += std::fabs(engine::Wrap360(yaw - _lastYaw + 180.f) - 180.f);  // the sweep so far
+        }
+        _lastYaw = yaw;
+        if (_slung) {
+            if (_turned >= _turn - 8.f || !car->_isSlinging) Release(engine);
+        } else if (_heldFrames > 150 || (!hook->_isDrawLine && _heldFrames > 2)) {
+            Release(engine);  // the hook came back or never caught: let go and try again
+        }
+        return;
+    }
+    if (_cooldown > 0) {
+        --_cooldown;
+        return;
+    }
+
+    // A push hint: fling the hook at the bot.
+    if (gm->isHintEnable) {
+        for (engine::GameObject* bot : engine.FindAllWithTag(game::Constants::Tags::BOT)) {
+            auto* move = bot->GetComponent<game::BotMovement>();
+            if (!move || move->_isPushed) continue;
+            engine::Vec3 d = bot->transform.Position() - t.Position();
+            if (glm::length(d) > 30.f) continue;
+            if (!hook->grapPoint || engine::AngleBetween(t.Forward(), hook->grapPoint->Object().transform.Position() -
+                                                                            t.Position()) > 100.f) {
+                Press(engine, glm::dot(d, t.Right()) >= 0.f);
+                return;
+            }
+        }
+    }
+
+    if (hook->grapPoint && !hook->_isDrawLine) {
+        engine::Vec3 to = hook->grapPoint->Object().transform.Position() - t.Position();
+        to.y = 0.f;
+        if (engine::AngleBetween(t.Forward(), to) <= kHookAhead) Press(engine, glm::dot(to, t.Right()) >= 0.f);
+    }
+}
+
+}  // namespace content

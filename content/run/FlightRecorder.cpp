@@ -1,0 +1,106 @@
+#include "content/run/FlightRecorder.h"
+
+#include <cstdarg>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/bots/BotMovement.h"
+#include "game/car/CarMovement.h"
+#include "game/core/Constants.h"
+#include "game/core/GameManager.h"
+
+namespace content {
+
+namespace {
+
+void Append(std::string& s, const char* fmt, ...) {
+    char buf[256];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
+    s += buf;
+}
+
+const char* Bool(bool b) { return b ? "true" : "false"; }
+
+void Pose(std::string& s, const engine::GameObject& o) {
+    engine::Vec3 p = o.transform.Position();
+    Append(s, "\"pos\":[%.4f,%.4f,%.4f],\"yaw\":%.3f", p.x, p.y, p.z, o.transform.EulerAngles().y);
+}
+
+float SpeedOf(const engine::GameObject& o) {
+    const auto* rb = o.GetComponent<engine::Rigidbody>();
+    return rb ? rb->Speed() : 0.f;
+}
+
+}  // namespace
+
+bool FlightRecorder::Open(const std::string& path) {
+    _file = std::fopen(path.c_str(), "w");
+    if (!_file) return false;
+    game::EventManager::SetRaiseObserver(&FlightRecorder::OnEvent, this);
+    return true;
+}
+
+FlightRecorder::~FlightRecorder() {
+    if (!_file) return;
+    game::EventManager::SetRaiseObserver(nullptr, nullptr);
+    std::fclose(_file);
+}
+
+void FlightRecorder::OnEvent(game::EventManager::Event e, void* self) {
+    static_cast<FlightRecorder*>(self)->_events.push_back(e);
+}
+
+std::string FlightRecorder::Line(engine::Engine& engine, double time) {
+    std::string s;
+    s.reserve(512);
+    const game::GameManager* gm = game::GameManager::Instance;
+    Append(s, "{\"step\":%lld,\"time\":%.2f,\"playing\":%s,\"finished\":%s,\"hint\":%s,\"coins\":%d,\"bonus\":%d,", _step,
+           time, Bool(gm && gm->isGamePlaying), Bool(gm && gm->isGameFinished), Bool(gm && gm->isHintEnable),
+           gm ? gm->earnedCoins : 0, gm ? gm->bonusPoints : 0);
+    s += "\"events\":[";
+    for (size_t i = 0; i < _events.size(); ++i) {
+        if (i) s += ',';
+        s += '"';
+        s += game::EventManager::Name(_events[i]);
+        s += '"';
+    }
+    s += "],\"player\":";
+    engine::GameObject* player = engine.FindWithTag(game::Constants::Tags::PLAYER);
+    const game::CarMovement* car = player ? player->GetComponent<game::CarMovement>() : nullptr;
+    if (car) {
+        s += '{';
+        Pose(s, *player);
+        Append(s, ",\"speed\":%.4f,\"currentSpeed\":%.4f,\"slinging\":%s,\"alive\":%s}", SpeedOf(*player),
+               car->_currentSpeed, Bool(car->_isSlinging), Bool(!car->_isDestroyed));
+    } else {
+        s += "null";
+    }
+    s += ",\"bots\":[";
+    bool first = true;
+    for (engine::GameObject* bot : engine.FindAllWithTag(game::Constants::Tags::BOT)) {
+        const auto* move = bot->GetComponent<game::BotMovement>();
+        if (!move) continue;
+        if (!first) s += ',';
+        first = false;
+        s += '{';
+        Pose(s, *bot);
+        Append(s, ",\"speed\":%.4f,\"slinging\":%s,\"alive\":%s,\"pushed\":%s}", SpeedOf(*bot), Bool(move->_isSlinging),
+               Bool(move->_isCanMove), Bool(move->_isPushed));
+    }
+    s += "]}";
+    return s;
+}
+
+void FlightRecorder::PhysicsStep(engine::Engine& engine, float dt) {
+    ++_step;
+    if (!_file) return;
+    std::string line = Line(engine, static_cast<double>(_step) * dt);
+    _events.clear();
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), _file);
+}
+
+}  // namespace content

@@ -1,0 +1,98 @@
+#include "content/run/RunDirector.h"
+
+#include <cstdio>
+
+#include "content/scene/Screens.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
+#include "game/core/Constants.h"
+#include "game/core/GameManager.h"
+
+namespace content {
+
+namespace {
+
+constexpr int kScriptPointer[2] = {20, 21};  // left, right
+
+int LevelOf(const std::string& scene) {
+    const std::string prefix = game::Constants::Values::LEVEL_SCENE_NAME;
+    if (scene.rfind(prefix, 0) != 0) return 0;
+    return std::atoi(scene.c_str() + prefix.size());
+}
+
+}  // namespace
+
+void RunDirector::ClickIn(engine::Engine& engine, const char* panelTag) {
+    engine::GameObject* panel = engine.FindWithTag(panelTag);
+    if (!panel) return;
+    if (auto* button = panel->GetComponentInChildren<engine::Button>()) button->Click();
+}
+
+void RunDirector::BeginFrame(engine::Engine& engine) {
+    if (_startFrame < 0) return;
+    auto* input = engine.FindSystem<engine::Input>();
+    if (!input) return;
+    const long long sinceStart = engine.GetTime().FrameCount() - _startFrame;
+    while (_nextScripted < _config.script.size() && _config.script[_nextScripted].frame <= sinceStart) {
+        const ScriptedPress& p = _config.script[_nextScripted++];
+        engine::Vec2 size = input->ScreenSize();
+        engine::Vec2 at{size.x * (p.right ? 0.8f : 0.2f), size.y * 0.75f};
+        input->PushPointer({kScriptPointer[p.right ? 1 : 0],
+                            p.press ? engine::PointerEvent::Phase::Down : engine::PointerEvent::Phase::Up, at});
+    }
+}
+
+void RunDirector::EndFrame(engine::Engine& engine) {
+    ++_frames;
+    int level = LevelOf(engine.Scenes().ActiveSceneName());
+    if (level != _level) {
+        _level = level;
+        _levelTime = 0.0;
+    }
+    if (_level > 0) _levelTime += engine.GetTime().DeltaTime();
+    if (engine.Scenes().LoadsCompleted() != _loadsSeen) {
+        _loadsSeen = engine.Scenes().LoadsCompleted();
+        _waitingOnScreen = false;
+    }
+    if (_config.frames && _frames >= *_config.frames) End(RunResult::Timeout);
+    if (_level > 0 && _levelTime > _config.levelTimeLimit) End(RunResult::Timeout);
+    if (Done() || _waitingOnScreen || _level == 0) return;
+
+    if (engine.FindWithTag(Screens::FINISH_PANEL_TAG)) {
+        ++_finished;
+        if (_config.playLevels <= 0 || _finished >= _config.playLevels) {
+            End(RunResult::Finished);
+            return;
+        }
+        ClickIn(engine, Screens::FINISH_PANEL_TAG);
+        _waitingOnScreen = true;
+    } else if (engine.FindWithTag(Screens::LOSE_PANEL_TAG)) {
+        if (_config.playLevels <= 0) {
+            End(RunResult::Crashed);
+            return;
+        }
+        ++_crashes;
+        ClickIn(engine, Screens::LOSE_PANEL_TAG);
+        _waitingOnScreen = true;
+    } else if (_config.pressStart && engine.FindWithTag(Screens::START_PANEL_TAG)) {
+        ClickIn(engine, Screens::START_PANEL_TAG);
+        _startFrame = engine.GetTime().FrameCount();
+        _nextScripted = 0;
+    }
+}
+
+std::string RunDirector::Summary(engine::Engine& engine) const {
+    const char* word = "timeout";
+    if (_result == RunResult::Finished) word = "finished";
+    if (_result == RunResult::Crashed) word = "crashed";
+    const game::GameManager* gm = game::GameManager::Instance;
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "result: %s level=%d coins=%d time=%.2f", word, _level, gm ? gm->earnedCoins : 0,
+                  engine.GetTime().GameTime());
+    std::string s = buf;
+    if (_config.playLevels > 0) s += " levels=" + std::to_string(_finished) + " crashes=" + std::to_string(_crashes);
+    return s;
+}
+
+}  // namespace content

@@ -1,0 +1,78 @@
+#include "content/level/LevelLoader.h"
+#include "content/scene/CarModels.h"
+#include "content/scene/GameScenes.h"
+#include "content/scene/LevelScene.h"
+#include "content/scene/Layers.h"
+#include "content/scene/Screens.h"
+#include "content/sounds/GameSounds.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Constants.h"
+#include "game/core/GameManager.h"
+#include "game/core/Preload.h"
+#include "game/sdk/SocialSdkManager.h"
+
+namespace content {
+
+bool LoadShippedLevels(LevelSet& out, std::string& error) {
+    out.levels.clear();
+    for (int n = 1; n <= game::Constants::IngameValues::MAX_LEVELS; ++n) {
+        std::string name = "content/levels/level_" + std::to_string(n) + ".toml";
+        auto result = ParseLevel(ShippedLevelText(n), name);
+        if (auto* err = std::get_if<LoadError>(&result)) {
+            error = err->ToString();
+            return false;
+        }
+        out.levels.push_back(std::make_shared<const LevelDesc>(std::get<LevelDesc>(std::move(result))));
+    }
+    return true;
+}
+
+void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
+    static const GameSounds sounds = ComposeGameSounds();
+    CarSounds car{sounds.engine, sounds.drift, sounds.brake, sounds.explosion, sounds.hit};
+
+    if (auto* physics = engine.FindSystem<engine::PhysicsWorld>()) Layers::Apply(*physics);
+    if (auto* ui = engine.FindSystem<engine::UiSystem>()) {
+        engine::Engine* e = &engine;
+        ui->onBack.Add([e] {
+            if (engine::GameObject* o = e->FindWithTag(Screens::SETTINGS_BUTTON_TAG))
+                if (auto* b = o->GetComponent<engine::Button>()) b->Click();
+        });
+    }
+
+    engine.Scenes().Register("Boot", {[](engine::Engine& e) {
+        engine::GameObject& managers = e.CreateObject("Managers");
+        auto& gm = managers.AddComponent<game::GameManager>();
+        gm.simpleCars = CarModels::SimplePool();
+        gm.hardCars = CarModels::HardPool();
+        auto& sm = managers.AddComponent<game::SoundManager>();
+        sm._backMusic = sounds.music;
+        sm._winMusic = sounds.win;
+        sm._clickSound = sounds.click;
+        auto source = [&](bool loop) {
+            auto& s = managers.AddComponent<engine::AudioSource>();
+            s.SetLoop(loop);
+            return &s;
+        };
+        sm._musicAudioSource = source(true);
+        sm._winAudioSource = source(false);
+        sm._clickSoundSource = source(false);
+        managers.AddComponent<game::SocialSdkManager>();
+
+        engine::GameObject& fill = Screens::BuildLoading(e);
+        auto& preload = fill.AddComponent<game::Preload>();
+        preload._loadImg = fill.GetComponent<engine::Image>();
+    }});
+
+    for (size_t i = 0; i < levels.levels.size(); ++i) {
+        std::string name = std::string(game::Constants::Values::LEVEL_SCENE_NAME) + std::to_string(i + 1);
+        engine.Scenes().Register(name, LevelSceneSteps(levels.levels[i], car));
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+
+namespace game {
+class ClickListener;
+}
+namespace engine {
+class Text;
+}
+
+namespace content {
+
+/// The clips every car plays.
+struct CarSounds {
+    engine::AudioClipPtr engine, drift, brake, explode, hit;
+};
+
+/// What the player's car needs from the level's screens.
+struct PlayerHookups {
+    game::ClickListener* leftZone = nullptr;
+    game::ClickListener* rightZone = nullptr;
+    engine::Text* goodDriftText = nullptr;
+    float reach = 28.f;  ///< the hook's reach, `_distanceForGrapPoint`
+};
+
+/// Builds the cars of a level: the root carries the rigid body, the movement, hook,
+/// audio and effects components; below it hang the body with the model, the drift
+/// pivot, the hook markers, the rope, the crash sensor and (for the player) the camera rig.
+struct CarFactory {
+    static engine::GameObject& Player(engine::Engine& e, const engine::Vec3& position, float yaw,
+                                      const PlayerHookups& hookups, const CarSounds& sounds);
+    static engine::GameObject& Bot(engine::Engine& e, const engine::Vec3& position, float yaw, float reach,
+                                   float wheelSpin, const CarSounds& sounds);
+};
+
+}  // namespace content

@@ -1,0 +1,143 @@
+#include "content/scene/CarModels.h"
+
+#include <map>
+
+#include "content/scene/Palette.h"
+#include "content/scene/SceneKit.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/car/CarInfo.h"
+
+namespace content {
+
+using engine::MeshBuilder;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+/// Proportions and colours of one design.
+struct Design {
+    const char* name;
+    Vec3 body;          // width, height, length
+    Vec3 cabin;         // width, height, length
+    float cabinOffset;  // along z from the body's centre
+    float wheelRadius;
+    float wheelWidth;
+    float wheelBase;    // half the distance between the axles
+    Vec4 paint;
+    Vec4 trim;
+    bool spoiler;
+};
+
+engine::MeshPtr WheelMesh(float radius, float width) {
+    static std::map<std::pair<float, float>, engine::MeshPtr> cache;
+    auto key = std::make_pair(radius, width);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto tyre = MeshBuilder::Cylinder(radius, width, 18);
+    auto rim = MeshBuilder::Cylinder(radius * 0.55f, width * 1.06f, 12);
+    auto hub = MeshBuilder::Box({width * 1.1f, radius * 0.35f, radius * 1.05f});
+    engine::MeshPtr m = MeshBuilder::Merge({
+        {tyre, MeshBuilder::Placement({0, 0, 0}, {0, 0, 90}), Palette::TYRE},
+        {rim, MeshBuilder::Placement({0, 0, 0}, {0, 0, 90}), Palette::RIM},
+        {hub, MeshBuilder::Placement({0, 0, 0}), Vec4(0.6f, 0.62f, 0.66f, 1.f)},  // a spoke that shows the spin
+    });
+    cache[key] = m;
+    return m;
+}
+
+engine::Template MakeModel(const Design& d) {
+    auto bodyMesh = MeshBuilder::Merge({
+        {MeshBuilder::RoundedBox(d.body, 0.22f, 3), MeshBuilder::Placement({0, 0, 0}), d.paint},
+        {MeshBuilder::Box({d.body.x * 0.82f, 0.08f, 0.3f}),
+         MeshBuilder::Placement({0, -d.body.y * 0.15f, d.body.z * 0.5f + 0.02f}), d.trim},  // grille
+        {MeshBuilder::Box({d.body.x * 0.2f, 0.12f, 0.06f}),
+         MeshBuilder::Placement({-d.body.x * 0.32f, d.body.y * 0.15f, d.body.z * 0.5f}), Vec4(1, 0.98f, 0.8f, 1)},
+        {MeshBuilder::Box({d.body.x * 0.2f, 0.12f, 0.06f}),
+         MeshBuilder::Placement({d.body.x * 0.32f, d.body.y * 0.15f, d.body.z * 0.5f}), Vec4(1, 0.98f, 0.8f, 1)},
+        {MeshBuilder::Box({d.body.x * 0.25f, 0.1f, 0.06f}),
+         MeshBuilder::Placement({-d.body.x * 0.3f, d.body.y * 0.15f, -d.body.z * 0.5f}), Vec4(0.9f, 0.1f, 0.1f, 1)},
+        {MeshBuilder::Box({d.body.x * 0.25f, 0.1f, 0.06f}),
+         MeshBuilder::Placement({d.body.x * 0.3f, d.body.y * 0.15f, -d.body.z * 0.5f}), Vec4(0.9f, 0.1f, 0.1f, 1)},
+    });
+    std::vector<MeshBuilder::Part> cabinParts = {
+        {MeshBuilder::RoundedBox(d.cabin, 0.25f, 3), MeshBuilder::Placement({0, 0, 0}), Palette::GLASS},
+        {MeshBuilder::RoundedBox({d.cabin.x * 1.02f, 0.12f, d.cabin.z * 0.9f}, 0.05f, 2),
+         MeshBuilder::Placement({0, d.cabin.y * 0.5f, 0}), d.paint},
+    };
+    if (d.spoiler) {
+        cabinParts.push_back({MeshBuilder::Box({d.body.x * 0.95f, 0.08f, 0.45f}),
+                              MeshBuilder::Placement({0, 0.25f, -d.cabinOffset - d.body.z * 0.45f}), d.trim});
+    }
+    auto cabinMesh = MeshBuilder::Merge(cabinParts);
+    auto wheelMesh = WheelMesh(d.wheelRadius, d.wheelWidth);
+    Design design = d;
+    return engine::Template{[design, bodyMesh, cabinMesh, wheelMesh](engine::Engine& e) -> engine::GameObject& {
+        engine::GameObject& model = e.CreateObject(std::string("CarModel ") + design.name);
+        const float axle = design.wheelRadius;
+        engine::GameObject& body = Child(e, model, "Body", {0, axle + design.body.y * 0.5f, 0});
+        engine::MeshRenderer& bodyRenderer = AddMesh(body, bodyMesh, VertexColours());
+        engine::GameObject& cabin =
+            Child(e, body, "Cabin", {0, design.body.y * 0.5f + design.cabin.y * 0.5f - 0.05f, design.cabinOffset});
+        AddMesh(cabin, cabinMesh, VertexColours());
+        const float x = design.body.x * 0.5f - design.wheelWidth * 0.3f;
+        auto wheel = [&](const char* name, float sx, float sz) -> engine::GameObject& {
+            engine::GameObject& w = Child(e, model, name, {sx * x, axle, sz * design.wheelBase});
+            AddMesh(w, wheelMesh, VertexColours());
+            return w;
+        };
+        auto& info = body.AddComponent<game::CarInfo>();
+        info.wheelFrontLeft = &wheel("WheelFrontLeft", -1, 1);
+        info.wheelFrontRight = &wheel("WheelFrontRight", 1, 1);
+        info.wheelBackLeft = &wheel("WheelBackLeft", -1, -1);
+        info.wheelBackRight = &wheel("WheelBackRight", 1, -1);
+        info.car = &bodyRenderer;
+        return model;
+    }};
+}
+
+const Design kCoupe{"Coupe", {2.0f, 0.62f, 4.1f}, {1.6f, 0.55f, 1.9f}, -0.25f, 0.42f, 0.42f, 1.35f,
+                    Palette::PLAYER_BODY, Vec4(0.15f, 0.15f, 0.17f, 1), false};
+
+const Design kSimple[] = {
+    {"Hatch", {1.95f, 0.7f, 3.6f}, {1.6f, 0.62f, 1.9f}, -0.35f, 0.42f, 0.4f, 1.2f, Vec4(0.9f, 0.22f, 0.2f, 1),
+     Vec4(0.2f, 0.2f, 0.22f, 1), false},
+    {"Van", {2.05f, 1.0f, 4.3f}, {1.85f, 0.7f, 3.0f}, -0.45f, 0.44f, 0.42f, 1.45f, Vec4(0.2f, 0.45f, 0.92f, 1),
+     Vec4(0.9f, 0.9f, 0.92f, 1), false},
+    {"Buggy", {1.9f, 0.55f, 3.3f}, {1.4f, 0.5f, 1.4f}, -0.4f, 0.55f, 0.5f, 1.15f, Vec4(0.26f, 0.74f, 0.32f, 1),
+     Vec4(0.12f, 0.12f, 0.12f, 1), false},
+};
+
+const Design kHard[] = {
+    {"Racer", {2.1f, 0.5f, 4.4f}, {1.4f, 0.45f, 1.7f}, -0.3f, 0.42f, 0.48f, 1.5f, Vec4(0.52f, 0.25f, 0.85f, 1),
+     Vec4(0.95f, 0.95f, 0.95f, 1), true},
+    {"Muscle", {2.15f, 0.7f, 4.5f}, {1.65f, 0.55f, 1.8f}, -0.5f, 0.46f, 0.5f, 1.5f, Vec4(0.14f, 0.15f, 0.18f, 1),
+     Vec4(0.95f, 0.25f, 0.2f, 1), true},
+};
+
+}  // namespace
+
+engine::Template CarModels::Player() {
+    static engine::Template t = MakeModel(kCoupe);
+    return t;
+}
+
+std::shared_ptr<const game::ModelsSO> CarModels::SimplePool() {
+    static auto pool = [] {
+        auto m = std::make_shared<game::ModelsSO>();
+        for (const Design& d : kSimple) m->_carModels.push_back(MakeModel(d));
+        return std::shared_ptr<const game::ModelsSO>(m);
+    }();
+    return pool;
+}
+
+std::shared_ptr<const game::ModelsSO> CarModels::HardPool() {
+    static auto pool = [] {
+        auto m = std::make_shared<game::ModelsSO>();
+        for (const Design& d : kHard) m->_carModels.push_back(MakeModel(d));
+        return std::shared_ptr<const game::ModelsSO>(m);
+    }();
+    return pool;
+}
+
+}  // namespace content

@@ -1,0 +1,245 @@
+#include "content/scene/LevelScene.h"
+
+#include "content/level/TrackBuilder.h"
+#include "content/scene/Effects.h"
+#include "content/scene/Layers.h"
+#include "content/scene/Palette.h"
+#include "content/scene/SceneKit.h"
+#include "content/scene/Screens.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/Constants.h"
+#include "game/grappling/GrapPoint.h"
+#include "game/track/ActiveWall.h"
+#include "game/track/FinishTransparency.h"
+#include "game/track/HelpTrigger.h"
+#include "game/track/WayPointSystem.h"
+#include "game/track/Waypoint.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::MeshBuilder;
+using engine::Vec3;
+using engine::Vec4;
+using Box = TrackLayout::Box;
+
+namespace {
+
+constexpr float kPostHeight = 5.5f;
+constexpr float kTriggerHeight = 4.f;
+
+GameObject& Placed(engine::Engine& e, const char* name, const Box& b) {
+    GameObject& o = e.CreateObject(name);
+    o.transform.SetPosition(b.center);
+    o.transform.SetEulerAngles({0, b.yaw, 0});
+    return o;
+}
+
+/// A trigger volume standing on the road, tall enough for every car and its sensor.
+engine::BoxCollider& AddTrigger(GameObject& o, const Box& b, int layer) {
+    o.SetLayer(layer);
+    auto& c = o.AddComponent<engine::BoxCollider>();
+    c.isTrigger = true;
+    c.size = {b.size.x, std::max(b.size.y, kTriggerHeight), b.size.z};
+    c.center = {0, c.size.y * 0.5f - b.size.y * 0.5f, 0};
+    return c;
+}
+
+/// A flat quad of the road surface, a hair above the ground, facing up.
+engine::MeshPtr QuadMesh(const TrackLayout::Quad& q) {
+    auto m = std::make_shared<engine::Mesh>();
+    for (const Vec3& c : q.corners) {
+        m->positions.push_back(c + Vec3(0, 0.02f, 0));
+        m->normals.push_back({0, 1, 0});
+    }
+    Vec3 n = glm::cross(q.corners[1] - q.corners[0], q.corners[2] - q.corners[0]);
+    if (n.y >= 0.f)
+        m->indices = {0, 1, 2, 0, 2, 3};
+    else
+        m->indices = {0, 2, 1, 0, 3, 2};
+    return m;
+}
+
+void BuildTrack(engine::Engine& e, const TrackLayout& L) {
+    GameObject& ground = Placed(e, "Ground", L.ground);
+    auto& gc = ground.AddComponent<engine::BoxCollider>();
+    gc.size = L.ground.size;
+    gc.material.friction = 0.f;
+    AddMesh(ground, MeshBuilder::Box(L.ground.size), engine::MakeMaterial(Palette::GROUND));
+
+    GameObject& road = e.CreateObject("Road");
+    std::vector<MeshBuilder::Part> parts;
+    for (const auto& piece : L.road)
+        for (const auto& q : piece.surface) parts.push_back({QuadMesh(q), engine::Mat4(1.f), Palette::ROAD});
+    // A dashed centre line along the racing line.
+    for (size_t i = 0; i + 1 < L.racingLine.size(); ++i) {
+        const auto& a = L.racingLine[i];
+        const auto& b = L.racingLine[i + 1];
+        if (static_cast<int>(a.distance / 6.f) % 2) continue;
+        Vec3 mid = (a.position + b.position) * 0.5f;
+        float len = glm::length(b.position - a.position);
+        if (len < 0.01f) continue;
+        float yaw = glm::degrees(std::atan2(b.position.x - a.position.x, b.position.z - a.position.z));
+        parts.push_back({MeshBuilder::Plane(0.35f, len), MeshBuilder::Placement(mid + Vec3(0, 0.04f, 0), {0, yaw, 0}),
+                         Vec4(0.95f, 0.92f, 0.75f, 1)});
+    }
+    if (!parts.empty()) AddMesh(road, MeshBuilder::Merge(parts), VertexColours());
+
+    auto wallMaterial = VertexColours();
+    for (const Box& w : L.walls) {
+        GameObject& wall = Placed(e, "Wall", w);
+        wall.SetTag(game::Constants::Tags::WALL);
+        wall.SetLayer(Layers::WORLD);
+        auto& c = wall.AddComponent<engine::BoxCollider>();
+        c.size = w.size + Vec3(0, 1.f, 0);  // reaching into the ground: nothing slips under a wall
+        c.center = {0, -0.5f, 0};
+        c.material.friction = 0.f;
+        AddMesh(wall,
+                MeshBuilder::Merge({
+                    {MeshBuilder::Box(w.size - Vec3(0, 0.2f, 0)), MeshBuilder::Placement({0, -0.1f, 0}), Palette::WALL},
+                    {MeshBuilder::Box({w.size.x + 0.05f, 0.2f, w.size.z + 0.05f}),
+                     MeshBuilder::Placement({0, w.size.y * 0.5f - 0.1f, 0}), Palette::WALL_TOP},
+                }),
+                wallMaterial);
+    }
+}
+
+void BuildPosts(engine::Engine& e, const TrackLayout& L) {
+    auto idle = engine::MakeMaterial(Palette::POST_IDLE);
+    auto active = engine::MakeMaterial(Palette::POST_ACTIVE);
+    active->specular = 0.6f;
+    auto postMesh = MeshBuilder::Merge({
+        {MeshBuilder::Cylinder(0.5f, kPostHeight, 16), MeshBuilder::Placement({0, kPostHeight * 0.5f, 0}), Vec4(1)},
+        {MeshBuilder::Sphere(0.8f, 14), MeshBuilder::Placement({0, kPostHeight, 0}), Vec4(1)},
+    });
+    auto baseMesh = MeshBuilder::Cylinder(1.3f, 0.5f, 20);
+    auto baseMaterial = engine::MakeMaterial(Palette::POST_BASE);
+    for (const auto& p : L.posts) {
+        GameObject& post = e.CreateObject("GrapPoint");
+        post.SetTag(game::Constants::Tags::GRAP_POINT);
+        post.SetLayer(Layers::POSTS);
+        post.transform.SetPosition(p.position);
+        auto& renderer = AddMesh(post, postMesh, idle);
+        auto& c = post.AddComponent<engine::CapsuleCollider>();
+        c.radius = 0.8f;
+        c.height = kPostHeight + 1.6f;
+        c.center = {0, kPostHeight * 0.5f, 0};
+        auto& gp = post.AddComponent<game::GrapPoint>();
+        gp._active = active;
+        gp.unactive = idle;
+        gp._meshRenderer = &renderer;
+        GameObject& base = Child(e, post, "Base", {0, 0.25f, 0});
+        AddMesh(base, baseMesh, baseMaterial);
+    }
+}
+
+void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
+    e.CreateObject("HookPool").SetTag(game::Constants::Tags::HOOK_POOL);
+
+    auto& system = e.CreateObject("WayPointSystem").AddComponent<game::WayPointSystem>();
+    for (const auto& w : L.waypoints) {
+        GameObject& o = e.CreateObject("Waypoint");
+        o.transform.SetPosition(w.hasTrigger ? w.trigger.center : w.position);
+        if (w.hasTrigger) {
+            o.transform.SetEulerAngles({0, w.trigger.yaw, 0});
+            o.SetTag(game::Constants::Tags::WAYPOINT);
+            AddTrigger(o, w.trigger, Layers::PLAYER_TRIGGERS);
+            o.AddComponent<game::Waypoint>();
+        }
+        system._waypoints.push_back(&o);
+    }
+
+    for (const auto& h : L.hints) {
+        GameObject& o = Placed(e, "Hint", h.trigger);
+        AddTrigger(o, h.trigger, Layers::PLAYER_TRIGGERS);
+        auto& hint = o.AddComponent<game::HelpTrigger>();
+        hint._hintId = h.hintId;
+        GameObject* hand = nullptr;
+        GameObject& canvas = Screens::BuildHint(e, h.hintId, hand);
+        canvas.transform.SetParent(&o.transform, false);  // goes with the hint when it removes itself
+        hint._hintCanvas = &canvas;
+        hint._hintHand = hand;
+    }
+
+    auto amber = engine::MakeMaterial(Palette::ACTIVE_WALL, true);
+    for (const auto& a : L.activeWalls) {
+        GameObject& o = Placed(e, "ActiveWall", a.box);
+        AddTrigger(o, a.box, Layers::ACTIVE_WALLS);
+        o.AddComponent<game::ActiveWall>();
+        AddMesh(o, MeshBuilder::Box(a.box.size), amber);
+    }
+
+    if (L.finish) {
+        const auto& f = *L.finish;
+        GameObject& line = Placed(e, "FinishLine", f.line);
+        line.SetTag(game::Constants::Tags::FINISH);
+        AddTrigger(line, f.line, Layers::PLAYER_TRIGGERS);
+        // A chequered strip on the road and an arch over it; the arch fades once the race is over.
+        std::vector<MeshBuilder::Part> squares;
+        const int across = 12;
+        const float cell = f.line.size.x / across;
+        for (int i = 0; i < across; ++i)
+            for (int j = 0; j < 2; ++j)
+                squares.push_back({MeshBuilder::Plane(cell, cell),
+                                   MeshBuilder::Placement({-f.line.size.x * 0.5f + cell * (i + 0.5f),
+                                                           0.05f - f.line.size.y * 0.5f, cell * (j - 0.5f)}),
+                                   ((i + j) % 2) ? Palette::FINISH_DARK : Palette::FINISH_WHITE});
+        AddMesh(Child(e, line, "Chequers"), MeshBuilder::Merge(squares), VertexColours());
+
+        auto& fade = e.CreateObject("FinishFade").AddComponent<game::FinishTransparency>();
+        GameObject& arch = e.CreateObject("FinishArch");
+        arch.transform.SetPosition(f.pose.position);
+        arch.transform.SetEulerAngles({0, f.pose.yaw, 0});
+        const float half = f.line.size.x * 0.5f + 0.8f;
+        auto piece = [&](const char* name, Vec3 at, engine::MeshPtr mesh, Vec4 colour) {
+            GameObject& o = Child(e, arch, name, at);
+            auto& r = AddMesh(o, mesh, engine::MakeMaterial(colour, true));
+            fade._meshes.push_back(&r);
+        };
+        piece("PillarLeft", {-half, 4.f, 0}, MeshBuilder::Box({0.8f, 8.f, 0.8f}), Palette::ARCH);
+        piece("PillarRight", {half, 4.f, 0}, MeshBuilder::Box({0.8f, 8.f, 0.8f}), Palette::ARCH);
+        piece("Banner", {0, 8.4f, 0}, MeshBuilder::Box({half * 2.f + 0.8f, 1.6f, 0.5f}), Palette::FINISH_WHITE);
+
+        for (const auto& c : f.crackers) {
+            GameObject& cracker = e.Instantiate(Effects::Confetti());
+            cracker.transform.SetPosition(c.position + Vec3(0, 0.5f, 0));
+            // The emitter shoots along its local up: lean it over the road.
+            cracker.transform.SetEulerAngles({-30.f, c.yaw, 0});
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> desc, const CarSounds& sounds) {
+    auto layout = std::make_shared<TrackLayout>(BuildTrackLayout(*desc));
+    std::vector<engine::SceneStep> steps;
+    steps.push_back([layout](engine::Engine& e) { BuildTrack(e, *layout); });
+    steps.push_back([layout](engine::Engine& e) {
+        BuildPosts(e, *layout);
+        BuildTrackObjects(e, *layout);
+    });
+    steps.push_back([layout, desc, sounds](engine::Engine& e) {
+        LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime);
+        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach};
+        const auto& p = layout->playerStart;
+        CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
+        for (const auto& b : layout->botStarts)
+            CarFactory::Bot(e, b.position, b.yaw, desc->botReach, desc->botWheelSpin, sounds);
+    });
+    return steps;
+}
+
+std::vector<CornerInfo> CornersOf(const LevelDesc& desc, const TrackLayout& layout) {
+    std::vector<CornerInfo> out;
+    for (const auto& post : layout.posts) {
+        const auto& piece = desc.pieces[static_cast<size_t>(post.pieceIndex)];
+        out.push_back({post.position, piece.side, piece.kind == LevelDesc::PieceKind::UTurn ? 180.f : 90.f});
+    }
+    return out;
+}
+
+}  // namespace content

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "content/level/LevelDesc.h"
+#include "content/level/TrackLayout.h"
+#include "content/scene/CarFactory.h"
+#include "engine/core/SceneManager.h"
+
+namespace content {
+
+/// Turns a checked level into the builder steps of its scene: the track (ground, road,
+/// walls), the track objects (posts, waypoints, hints, active walls, finish), then the
+/// screens and the cars. Each step is one frame of an asynchronous load.
+std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> desc, const CarSounds& sounds);
+
+/// Where the scene builder put the corners, for the autopilot: each post with the turn it
+/// belongs to (+1 right, -1 left; 90 or 180 degrees).
+struct CornerInfo {
+    engine::Vec3 post{0.f};
+    int side = 0;
+    float degrees = 90.f;
+};
+std::vector<CornerInfo> CornersOf(const LevelDesc& desc, const TrackLayout& layout);
+
+}  // namespace content

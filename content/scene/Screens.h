@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+namespace game {
+class ClickListener;
+}
+namespace engine {
+class Text;
+}
+
+namespace content {
+
+/// The screens of a level: touch zones, HUD with settings, start, finish, lose and
+/// congratulation screens, the drift popup and the good-drift label.
+struct LevelScreens {
+    game::ClickListener* leftZone = nullptr;
+    game::ClickListener* rightZone = nullptr;
+    engine::Text* goodDriftText = nullptr;
+};
+
+struct Screens {
+    /// Tag of the HUD's settings button, which the back key (Esc) presses.
+    static constexpr const char* SETTINGS_BUTTON_TAG = "SettingsButton";
+    /// Tags of the panels, so tools can tell which screen shows.
+    static constexpr const char* START_PANEL_TAG = "StartPanel";
+    static constexpr const char* FINISH_PANEL_TAG = "FinishPanel";
+    static constexpr const char* LOSE_PANEL_TAG = "LosePanel";
+
+    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime);
+    /// A hint screen: its canvas (returned) and, for the sling hint, the pointing hand.
+    static engine::GameObject& BuildHint(engine::Engine& e, int hintId, engine::GameObject*& hand);
+    /// The loading screen of Boot; returns the fill image's object.
+    static engine::GameObject& BuildLoading(engine::Engine& e);
+};
+
+}  // namespace content

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/audio/Signal.h"
+
+/// The sounds a car makes. The car's sources play them at volumes well below 1, so each
+/// clip peaks near full scale and the source sets the level.
+namespace content {
+
+/// A one-second engine loop at 60 firings a second, rich in harmonics so that it still
+/// reads as an engine from pitch 0.7 (idle) to 2.6 (flat out). Joins without a click.
+engine::Signal ComposeEngineLoop();
+/// A two-second tyre-screech loop: noise ringing in a wobbling band around 2 kHz over a
+/// faint squealing tone. Joins without a click.
+engine::Signal ComposeDriftLoop();
+/// A brake squeal of 0.8 s whose pitch sinks as the car comes to rest.
+engine::Signal ComposeBrake();
+/// A boom with a crackling tail, 1.8 s.
+engine::Signal ComposeExplosion();
+/// A short metallic clang, 0.4 s.
+engine::Signal ComposeHit();
+
+}  // namespace content
