@@ -135,7 +135,7 @@ TEST(GameSoundsTest, NoTwoClipsSoundAlike) {
     for (const ClipCase& c : kClips) profiles.push_back(BandProfile(ClipOf(c)));
     for (size_t a = 0; a < profiles.size(); ++a) {
         for (size_t b = a + 1; b < profiles.size(); ++b) {
-            double distance = 0.0;  // 0 for the same spectrum, 2 for spectra with no band in common
+            double distance = 0.0;  // 0 for the same balance of bands, 2 for no band in common
             for (int k = 0; k < kBands; ++k) distance += std::abs(profiles[a][k] - profiles[b][k]);
             EXPECT_GT(distance, 0.3) << kClips[a].name << " and " << kClips[b].name;
         }
