@@ -31,6 +31,9 @@ struct PhysicsWorldImpl;
 /// when they are 0.02 units apart, or have had no contact points for two steps running:
 /// the solver holds a pushing contact at about zero gap, and Bullet then loses and finds
 /// its points from step to step.
+///
+/// Add the world to the engine before any collider or body is enabled: components look
+/// it up when they enable.
 class PhysicsWorld : public System {
 public:
     /// Every layer except layer 2, which rays ignore unless asked for.

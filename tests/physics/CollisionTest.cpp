@@ -235,6 +235,14 @@ TEST(Collision, ColliderLeavingTheWorldDropsItsPairs) {
     EXPECT_EQ(s.world.ColliderCount(), 2u);
     EXPECT_EQ(Count(log, "ground:enter:a"), 2);
     EXPECT_NEAR(a.GetTransform().Position().y, 0.5f, 0.02f);
+
+    // An inactive object's components are out of the world, and come back with it.
+    a.Object().SetActive(false);
+    EXPECT_EQ(s.world.BodyCount(), 0u);
+    EXPECT_EQ(s.world.ColliderCount(), 1u);
+    a.Object().SetActive(true);
+    EXPECT_EQ(s.world.BodyCount(), 1u);
+    EXPECT_EQ(s.world.ColliderCount(), 2u);
 }
 
 }  // namespace
