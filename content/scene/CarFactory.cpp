@@ -166,13 +166,16 @@ GameObject& CarFactory::Player(engine::Engine& e, const Vec3& position, float ya
     finish._animator = &animator;
     finish._finishAnim = FinishClip();
 
-    // The camera rig carries the pitch; the camera itself only leans in drifts.
-    GameObject& rig = Child(e, root, "CameraRig", {0, 17.f, -15.f});
-    rig.transform.SetLocalEulerAngles({38.f, 0, 0});
+    // The camera rig carries the pitch; the camera itself only leans in drifts. It sits
+    // over the car with its lens on a boom behind, so leaning swings the view around the
+    // car instead of swinging the car out of the picture.
+    GameObject& rig = Child(e, root, "CameraRig", {0, 1.5f, 6.f});
+    rig.transform.SetLocalEulerAngles({40.f, 0, 0});
     GameObject& camObject = Child(e, rig, "MainCamera");
     camObject.SetTag(engine::Camera::kMainCameraTag);
     auto& cam = camObject.AddComponent<engine::Camera>();
-    cam.fieldOfView = 62.f;
+    cam.lensOffset = {0, 0, -34.f};
+    cam.fieldOfView = 58.f;
     cam.farClipPlane = 600.f;
     cam.backgroundColor = Palette::SKY;
     return root;

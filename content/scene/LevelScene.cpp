@@ -74,17 +74,22 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
     std::vector<MeshBuilder::Part> parts;
     for (const auto& piece : L.road)
         for (const auto& q : piece.surface) parts.push_back({QuadMesh(q), engine::Mat4(1.f), Palette::ROAD});
-    // A dashed centre line along the racing line.
+    // A dashed centre line along the racing line: 3 units of paint, 3 of road.
     for (size_t i = 0; i + 1 < L.racingLine.size(); ++i) {
         const auto& a = L.racingLine[i];
         const auto& b = L.racingLine[i + 1];
-        if (static_cast<int>(a.distance / 6.f) % 2) continue;
-        Vec3 mid = (a.position + b.position) * 0.5f;
-        float len = glm::length(b.position - a.position);
+        const float len = b.distance - a.distance;
         if (len < 0.01f) continue;
-        float yaw = glm::degrees(std::atan2(b.position.x - a.position.x, b.position.z - a.position.z));
-        parts.push_back({MeshBuilder::Plane(0.35f, len), MeshBuilder::Placement(mid + Vec3(0, 0.04f, 0), {0, yaw, 0}),
-                         Vec4(0.95f, 0.92f, 0.75f, 1)});
+        for (float d = std::ceil(a.distance / 6.f) * 6.f; d < b.distance; d += 6.f) {
+            float from = (d - a.distance) / len, to = std::min(1.f, (d + 3.f - a.distance) / len);
+            Vec3 p0 = a.position + (b.position - a.position) * from, p1 = a.position + (b.position - a.position) * to;
+            float dash = glm::length(p1 - p0);
+            if (dash < 0.2f) continue;
+            float yaw = glm::degrees(std::atan2(p1.x - p0.x, p1.z - p0.z));
+            parts.push_back({MeshBuilder::Plane(0.35f, dash),
+                             MeshBuilder::Placement((p0 + p1) * 0.5f + Vec3(0, 0.04f, 0), {0, yaw, 0}),
+                             Vec4(0.95f, 0.92f, 0.75f, 1)});
+        }
     }
     if (!parts.empty()) AddMesh(road, MeshBuilder::Merge(parts), VertexColours());
 

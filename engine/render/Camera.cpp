@@ -22,8 +22,18 @@ Mat4 Camera::ViewFrom(const Mat4& world) {
     return glm::inverse(rigid);
 }
 
+Mat4 Camera::LensWorld(const Mat4& world) const {
+    if (lensOffset == Vec3(0.f)) return world;
+    Mat4 lens = world;
+    // The offset is in the object's unscaled frame, so a scaled parent does not stretch the boom.
+    Vec3 shift(0.f);
+    for (int i = 0; i < 3; ++i) shift += SafeNormalize(Vec3(world[i])) * lensOffset[i];
+    lens[3] = world[3] + Vec4(shift, 0.f);
+    return lens;
+}
+
 Mat4 Camera::ViewMatrix() const {
-    return ViewFrom(GetTransform().LocalToWorld());
+    return ViewFrom(LensWorld(GetTransform().LocalToWorld()));
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

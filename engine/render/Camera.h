@@ -15,6 +15,10 @@ public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     float fieldOfView = 60.f;  ///< vertical, in degrees
+    /// Where the lens sits in the object's own frame: the view is taken from there,
+    /// along the object's forward axis. A lens behind the object's origin (a boom) turns
+    /// around the origin when the object turns, so what the origin marks stays in view.
+    Vec3 lensOffset{0.f};
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
     /// The colour behind everything (a display colour, like material colours).
@@ -24,6 +28,8 @@ public:
     /// active objects tagged "MainCamera" count).
     static Camera* Main(Engine& engine);
 
+    /// The lens's world placement for the object placed at `world`.
+    Mat4 LensWorld(const Mat4& world) const;
     /// World-to-camera matrix of a camera placed at `world` (its scale ignored).
     static Mat4 ViewFrom(const Mat4& world);
     Mat4 ViewMatrix() const;

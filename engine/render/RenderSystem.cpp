@@ -136,7 +136,7 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
     const Vec2 screen = ScreenSize();
     const float aspect = screen.y > 0.f ? screen.x / screen.y : 1.f;
     Camera* camera = MainCamera();
-    const Mat4 cameraWorld = camera ? DrawMatrix(camera->Object()) : Mat4(1.f);
+    const Mat4 cameraWorld = camera ? camera->LensWorld(DrawMatrix(camera->Object())) : Mat4(1.f);
     frame.view = Camera::ViewFrom(cameraWorld);
     frame.projection = camera ? camera->ProjectionMatrix(aspect)
                               : glm::perspectiveLH_NO(glm::radians(60.f), aspect, 0.3f, 1000.f);
