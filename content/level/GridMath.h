@@ -9,19 +9,27 @@ namespace content::grid {
 constexpr float PI = 3.14159265358979323846f;
 
 /// A heading in quarter turns clockwise from +z, brought into 0..3.
-inline int Quarter(int heading) { return ((heading % 4) + 4) % 4; }
+inline int Quarter(int heading) {
+    return ((heading % 4) + 4) % 4;
+}
 
 /// The exact unit vector of a grid heading (no sine noise on the axes).
 inline engine::Vec3 AxisDirection(int heading) {
     switch (Quarter(heading)) {
-        case 0: return {0.f, 0.f, 1.f};
-        case 1: return {1.f, 0.f, 0.f};
-        case 2: return {0.f, 0.f, -1.f};
-        default: return {-1.f, 0.f, 0.f};
+        case 0:
+            return {0.f, 0.f, 1.f};
+        case 1:
+            return {1.f, 0.f, 0.f};
+        case 2:
+            return {0.f, 0.f, -1.f};
+        default:
+            return {-1.f, 0.f, 0.f};
     }
 }
 
-inline float AxisYaw(int heading) { return 90.f * static_cast<float>(Quarter(heading)); }
+inline float AxisYaw(int heading) {
+    return 90.f * static_cast<float>(Quarter(heading));
+}
 
 inline float WrapYaw(float degrees) {
     float w = std::fmod(degrees, 360.f);

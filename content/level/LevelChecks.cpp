@@ -20,7 +20,9 @@ using Kind = TrackLayout::PieceKind;
 bool IsTurn(LevelDesc::PieceKind kind) {
     return kind == LevelDesc::PieceKind::Corner || kind == LevelDesc::PieceKind::UTurn;
 }
-bool IsTurn(Kind kind) { return kind == Kind::Corner || kind == Kind::UTurn; }
+bool IsTurn(Kind kind) {
+    return kind == Kind::Corner || kind == Kind::UTurn;
+}
 
 bool Overlap(Vec2 aMin, Vec2 aMax, Vec2 bMin, Vec2 bMax) {
     // Pieces that only touch along an edge are fine: that is how they join.
@@ -77,16 +79,17 @@ struct Checker {
             }
             float straight = 0.f;
             int j = i + 1;
-            for (; j < n && desc.pieces[j].kind == LevelDesc::PieceKind::Straight; ++j) straight += desc.pieces[j].length;
+            for (; j < n && desc.pieces[j].kind == LevelDesc::PieceKind::Straight; ++j)
+                straight += desc.pieces[j].length;
             if (straight >= Limits::EXIT_CLEARANCE) continue;
-            std::string next = j >= n ? "the finish line"
+            std::string next = j >= n                                                 ? "the finish line"
                                : desc.pieces[j].kind == LevelDesc::PieceKind::DeadEnd ? "the dead end"
                                                                                       : "the next turn";
             bool straightFollows = i + 1 < n && desc.pieces[i + 1].kind == LevelDesc::PieceKind::Straight;
             Fail(straightFollows ? desc.pieces[i + 1].at : p.at,
-                 "only " + NumberText(straight) + " units of straight road after the turn of " + PieceName(i) +
-                     " before " + next + "; a turn's exit needs at least " + NumberText(Limits::EXIT_CLEARANCE) +
-                     " (a drifting bot looks 40 units ahead)");
+                 "only " + NumberText(straight) + " units of straight road after the turn of " +
+                     PieceName(i) + " before " + next + "; a turn's exit needs at least " +
+                     NumberText(Limits::EXIT_CLEARANCE) + " (a drifting bot looks 40 units ahead)");
         }
     }
 
@@ -97,8 +100,8 @@ struct Checker {
             for (int a = 0; a + 2 <= b; ++a) {
                 const TrackLayout::RoadPiece& pa = layout.road[a];
                 if (!Overlap(pa.boundsMin, pa.boundsMax, pb.boundsMin, pb.boundsMax)) continue;
-                Fail(RoadSource(b), "the track runs into itself: " + RoadName(b) + " overlaps " + RoadName(a) +
-                                        " (road and walls included)");
+                Fail(RoadSource(b), "the track runs into itself: " + RoadName(b) + " overlaps " +
+                                        RoadName(a) + " (road and walls included)");
                 break;
             }
         }
@@ -108,7 +111,8 @@ struct Checker {
             Vec2 half{post.radius};
             for (int r = 0; r < count; ++r) {
                 if (std::abs(r - own) <= 1) continue;
-                if (!Overlap(c - half, c + half, layout.road[r].boundsMin, layout.road[r].boundsMax)) continue;
+                if (!Overlap(c - half, c + half, layout.road[r].boundsMin, layout.road[r].boundsMax))
+                    continue;
                 Fail(desc.pieces[post.pieceIndex].at,
                      "the post of " + PieceName(post.pieceIndex) + " stands on " + RoadName(r));
                 break;
@@ -150,8 +154,9 @@ struct Checker {
             }
             for (const TrackLayout::Post& other : layout.posts) {
                 if (&other == &own || grid::GroundDistance(x, other.position) > d + 1e-3f) continue;
-                Fail(at, "the post of " + PieceName(other.pieceIndex) + " is nearer than this turn's own post " +
-                             where + ", where the player presses for this turn");
+                Fail(at, "the post of " + PieceName(other.pieceIndex) +
+                             " is nearer than this turn's own post " + where +
+                             ", where the player presses for this turn");
                 return;
             }
             if (s >= turn.startDistance) return;
@@ -161,21 +166,25 @@ struct Checker {
     void Car(const LevelDesc::CarStart& car, const std::string& who) {
         const TrackLayout::RoadPiece* piece = layout.PieceAt(car.distance);
         if (piece == nullptr || piece->kind != Kind::Straight) {
-            Fail(car.at, who + " starts at distance " + NumberText(car.distance) + ", which is not on a straight");
+            Fail(car.at,
+                 who + " starts at distance " + NumberText(car.distance) + ", which is not on a straight");
         } else if (car.distance < Limits::CAR_BACK_MARGIN) {
-            Fail(car.at, who + " starts " + NumberText(car.distance) + " units from the wall behind the start; at least " +
+            Fail(car.at, who + " starts " + NumberText(car.distance) +
+                             " units from the wall behind the start; at least " +
                              NumberText(Limits::CAR_BACK_MARGIN));
         }
         float widest = desc.halfWidth - Limits::CAR_WALL_MARGIN;
         if (std::abs(car.lane) > widest) {
-            Fail(car.at, who + " starts in lane " + NumberText(car.lane) + ", too near a wall; lanes run from -" +
-                             NumberText(widest) + " to " + NumberText(widest));
+            Fail(car.at, who + " starts in lane " + NumberText(car.lane) +
+                             ", too near a wall; lanes run from -" + NumberText(widest) + " to " +
+                             NumberText(widest));
         }
     }
 
     void Cars() {
         std::vector<std::pair<const LevelDesc::CarStart*, std::string>> cars{{&desc.player, "the player"}};
-        for (size_t i = 0; i < desc.bots.size(); ++i) cars.push_back({&desc.bots[i], "bot " + std::to_string(i + 1)});
+        for (size_t i = 0; i < desc.bots.size(); ++i)
+            cars.push_back({&desc.bots[i], "bot " + std::to_string(i + 1)});
         for (const auto& [car, who] : cars) Car(*car, who);
         for (size_t b = 1; b < cars.size(); ++b) {
             Vec3 pb = layout.PoseAt(cars[b].first->distance, cars[b].first->lane).position;
@@ -183,8 +192,9 @@ struct Checker {
                 Vec3 pa = layout.PoseAt(cars[a].first->distance, cars[a].first->lane).position;
                 float d = grid::GroundDistance(pa, pb);
                 if (d >= Limits::CAR_SPACING) continue;
-                Fail(cars[b].first->at, cars[b].second + " starts " + NumberText(d) + " units from " + cars[a].second +
-                                            "; cars need " + NumberText(Limits::CAR_SPACING) + " between them");
+                Fail(cars[b].first->at, cars[b].second + " starts " + NumberText(d) + " units from " +
+                                            cars[a].second + "; cars need " +
+                                            NumberText(Limits::CAR_SPACING) + " between them");
                 break;
             }
         }
@@ -192,14 +202,16 @@ struct Checker {
 
     // Distance of a trigger along the racing line, or a negative value after a complaint.
     float PlaceTrigger(int pieceIndex, float offset, const LevelDesc::Source& at, const std::string& who) {
-        if (pieceIndex < 0 || pieceIndex >= static_cast<int>(roadOfPiece.size()) || roadOfPiece[pieceIndex] < 0) {
+        if (pieceIndex < 0 || pieceIndex >= static_cast<int>(roadOfPiece.size()) ||
+            roadOfPiece[pieceIndex] < 0) {
             Fail(at, who + " names a piece the track does not have");
             return -1.f;
         }
         float d = layout.road[roadOfPiece[pieceIndex]].startDistance + offset;
         const TrackLayout::RoadPiece* piece = layout.PieceAt(d);
         if (piece == nullptr || piece->kind != Kind::Straight || d > layout.raceLength) {
-            Fail(at, who + " lies at distance " + NumberText(d) + " of the racing line, not on a straight before the " +
+            Fail(at, who + " lies at distance " + NumberText(d) +
+                         " of the racing line, not on a straight before the " +
                          (desc.HasFinish() ? "finish" : "dead end"));
             return -1.f;
         }
@@ -208,9 +220,10 @@ struct Checker {
             if (IsTurn(p.kind) && p.endDistance <= d) lastTurn = &p;
         }
         if (lastTurn != nullptr && d - lastTurn->endDistance < Limits::EXIT_CLEARANCE) {
-            Fail(at, who + " lies " + NumberText(d - lastTurn->endDistance) + " units past the exit of the turn of " +
-                         PieceName(lastTurn->pieceIndex) + "; keep triggers at least " +
-                         NumberText(Limits::EXIT_CLEARANCE) + " past an exit, where a drifting bot cannot see them");
+            Fail(at, who + " lies " + NumberText(d - lastTurn->endDistance) +
+                         " units past the exit of the turn of " + PieceName(lastTurn->pieceIndex) +
+                         "; keep triggers at least " + NumberText(Limits::EXIT_CLEARANCE) +
+                         " past an exit, where a drifting bot cannot see them");
             return -1.f;
         }
         return d;
@@ -225,20 +238,21 @@ struct Checker {
             if (d < 0.f) continue;
             TrackLayout::Pose pose = layout.PoseAt(d);
             const TrackLayout::Post* post = NearestPost(pose.position, desc.playerReach);
-            bool hookable = post != nullptr &&
-                            engine::AngleBetween(grid::YawDirection(pose.yaw), post->position - pose.position) <=
-                                Limits::HOOK_ANGLE;
+            bool hookable =
+                post != nullptr && engine::AngleBetween(grid::YawDirection(pose.yaw),
+                                                        post->position - pose.position) <= Limits::HOOK_ANGLE;
             if (sling && post == nullptr) {
-                Fail(hint.at, who + ": no post lies within the player's reach of " + NumberText(desc.playerReach) +
-                                  " there, so the hinted move cannot be made");
+                Fail(hint.at, who + ": no post lies within the player's reach of " +
+                                  NumberText(desc.playerReach) + " there, so the hinted move cannot be made");
             } else if (sling && !hookable) {
                 Fail(hint.at, who + ": the nearest post there, of " + PieceName(post->pieceIndex) +
                                   ", lies behind the car and cannot be hooked");
             } else if (!sling && desc.bots.empty()) {
                 Fail(hint.at, who + ": the level has no bot to push");
             } else if (!sling && hookable) {
-                Fail(hint.at, who + ": the post of " + PieceName(post->pieceIndex) +
-                                  " is within reach there, so a press would hook it instead of pushing a bot");
+                Fail(hint.at,
+                     who + ": the post of " + PieceName(post->pieceIndex) +
+                         " is within reach there, so a press would hook it instead of pushing a bot");
             }
         }
     }
@@ -249,8 +263,9 @@ struct Checker {
             std::string who = "active wall " + std::to_string(i + 1);
             float width = wall.width > 0.f ? wall.width : 2.f * desc.halfWidth;
             if (std::abs(wall.lane) + width * 0.5f > desc.halfWidth + 1e-3f) {
-                Fail(wall.at, who + " reaches beyond the road: lane " + NumberText(wall.lane) + " and width " +
-                                  NumberText(width) + " on a road " + NumberText(2.f * desc.halfWidth) + " wide");
+                Fail(wall.at, who + " reaches beyond the road: lane " + NumberText(wall.lane) +
+                                  " and width " + NumberText(width) + " on a road " +
+                                  NumberText(2.f * desc.halfWidth) + " wide");
             }
             PlaceTrigger(wall.piece, wall.offset, wall.at, who);
         }

@@ -37,20 +37,32 @@ Source SourceOf(const toml::source_region& region) {
 
 std::string TypeName(toml::node_type type) {
     switch (type) {
-        case toml::node_type::table: return "a table";
-        case toml::node_type::array: return "an array";
-        case toml::node_type::string: return "a string";
-        case toml::node_type::integer: return "an integer";
-        case toml::node_type::floating_point: return "a float";
-        case toml::node_type::boolean: return "a boolean";
-        case toml::node_type::date: return "a date";
-        case toml::node_type::time: return "a time";
-        case toml::node_type::date_time: return "a date-time";
-        default: return "nothing";
+        case toml::node_type::table:
+            return "a table";
+        case toml::node_type::array:
+            return "an array";
+        case toml::node_type::string:
+            return "a string";
+        case toml::node_type::integer:
+            return "an integer";
+        case toml::node_type::floating_point:
+            return "a float";
+        case toml::node_type::boolean:
+            return "a boolean";
+        case toml::node_type::date:
+            return "a date";
+        case toml::node_type::time:
+            return "a time";
+        case toml::node_type::date_time:
+            return "a date-time";
+        default:
+            return "nothing";
     }
 }
 
-std::string Quoted(std::string_view key) { return "'" + std::string(key) + "'"; }
+std::string Quoted(std::string_view key) {
+    return "'" + std::string(key) + "'";
+}
 
 std::string JoinOr(std::initializer_list<std::string_view> words) {
     std::string text;
@@ -72,13 +84,19 @@ struct Reader {
 
     explicit Reader(LevelDesc& d) : desc(d) {}
 
-    void Fail(const Source& at, std::string message) { issues.push_back({at.line, at.column, std::move(message)}); }
-    void Fail(const toml::node& node, std::string message) { Fail(SourceOf(node.source()), std::move(message)); }
+    void Fail(const Source& at, std::string message) {
+        issues.push_back({at.line, at.column, std::move(message)});
+    }
+    void Fail(const toml::node& node, std::string message) {
+        Fail(SourceOf(node.source()), std::move(message));
+    }
 
-    void CheckKeys(const toml::table& table, std::initializer_list<std::string_view> allowed, const std::string& where) {
+    void CheckKeys(const toml::table& table, std::initializer_list<std::string_view> allowed,
+                   const std::string& where) {
         for (auto&& [key, value] : table) {
             if (std::find(allowed.begin(), allowed.end(), key.str()) != allowed.end()) continue;
-            std::string message = "unknown key " + Quoted(key.str()) + " in " + where + "; expected " + JoinOr(allowed);
+            std::string message =
+                "unknown key " + Quoted(key.str()) + " in " + where + "; expected " + JoinOr(allowed);
             if (key.str().find("difficulty") != std::string_view::npos) {
                 message = "unknown key " + Quoted(key.str()) + " in " + where +
                           ": the difficulty is the same for every level (set in Boot)";
@@ -118,8 +136,8 @@ struct Reader {
             return false;
         }
         if (i->get() < min || i->get() > max) {
-            Fail(*node, Quoted(key) + " is " + std::to_string(i->get()) + "; allowed from " + std::to_string(min) +
-                            " to " + std::to_string(max));
+            Fail(*node, Quoted(key) + " is " + std::to_string(i->get()) + "; allowed from " +
+                            std::to_string(min) + " to " + std::to_string(max));
             return false;
         }
         value = static_cast<int>(i->get());
@@ -134,7 +152,8 @@ struct Reader {
         for (const auto& [name, v] : options) names += (names.empty() ? "" : ", ") + std::string(name);
         const auto* s = node->as_string();
         if (s == nullptr) {
-            Fail(*node, Quoted(key) + " must be a string (one of " + names + "), not " + TypeName(node->type()));
+            Fail(*node,
+                 Quoted(key) + " must be a string (one of " + names + "), not " + TypeName(node->type()));
             return false;
         }
         for (const auto& [name, v] : options) {
@@ -176,7 +195,8 @@ struct Reader {
     // An array entry that must be a table; complains and returns nullptr otherwise.
     const toml::table* Entry(const toml::node& node, const std::string& where, std::string_view example) {
         if (const toml::table* table = node.as_table()) return table;
-        Fail(node, where + " must be a table such as " + std::string(example) + ", not " + TypeName(node.type()));
+        Fail(node,
+             where + " must be a table such as " + std::string(example) + ", not " + TypeName(node.type()));
         return nullptr;
     }
 
@@ -190,14 +210,16 @@ struct Reader {
             for (size_t i = 0; good && i < 2; ++i) {
                 const toml::node& n = *xz->get(i);
                 good = n.is_number();
-                if (good) v[i] = n.is_integer() ? static_cast<double>(n.as_integer()->get()) : n.as_floating_point()->get();
+                if (good)
+                    v[i] = n.is_integer() ? static_cast<double>(n.as_integer()->get())
+                                          : n.as_floating_point()->get();
                 good = good && std::isfinite(v[i]) && std::abs(v[i]) <= Limits::COORDINATE_MAX;
             }
             if (good) {
                 desc.start = engine::Vec3{static_cast<float>(v[0]), 0.f, static_cast<float>(v[1])};
             } else {
-                Fail(*start, "'start' must be [x, z]: two numbers within " + NumberText(Limits::COORDINATE_MAX) +
-                                 " of the origin");
+                Fail(*start, "'start' must be [x, z]: two numbers within " +
+                                 NumberText(Limits::COORDINATE_MAX) + " of the origin");
             }
         }
         Choice(track, "heading", {{"north", 0}, {"east", 1}, {"south", 2}, {"west", 3}}, desc.heading);
@@ -218,7 +240,8 @@ struct Reader {
         for (size_t i = 0; i < pieces->size(); ++i) Piece(*pieces->get(i), "piece " + std::to_string(i + 1));
         for (size_t i = 0; i + 1 < desc.pieces.size(); ++i) {
             if (desc.pieces[i].kind != LevelDesc::PieceKind::DeadEnd) continue;
-            Fail(desc.pieces[i].at, "a dead end must be the last piece: nothing follows the wall that closes the road");
+            Fail(desc.pieces[i].at,
+                 "a dead end must be the last piece: nothing follows the wall that closes the road");
         }
         if (desc.pieces.size() == 1 && desc.pieces[0].kind == LevelDesc::PieceKind::DeadEnd) {
             Fail(desc.pieces[0].at, "the track is empty: there is no road before its dead end");
@@ -262,7 +285,8 @@ struct Reader {
         }
         bool turn = piece.kind == LevelDesc::PieceKind::Corner || piece.kind == LevelDesc::PieceKind::UTurn;
         if (const toml::node* radius = table->get("radius"); radius != nullptr && !turn) {
-            Fail(*radius, "'radius' belongs to corners and u-turns, not to a " + std::string(kind) + " piece");
+            Fail(*radius,
+                 "'radius' belongs to corners and u-turns, not to a " + std::string(kind) + " piece");
         } else {
             Number(*table, "radius", Limits::RADIUS_MIN, Limits::RADIUS_MAX, piece.radius);
         }
@@ -329,7 +353,8 @@ struct Reader {
             hint.at = SourceOf(table->source());
             int kind = static_cast<int>(hint.kind);
             if (!table->contains("kind")) Fail(hint.at, where + " needs a 'kind': \"sling\" or \"push\"");
-            if (Choice(*table, "kind", {{"push", 1}, {"sling", 2}}, kind)) hint.kind = static_cast<LevelDesc::HintKind>(kind);
+            if (Choice(*table, "kind", {{"push", 1}, {"sling", 2}}, kind))
+                hint.kind = static_cast<LevelDesc::HintKind>(kind);
             PieceRef(*table, where, hint.at, hint.piece);
             Number(*table, "offset", -Limits::COORDINATE_MAX, Limits::COORDINATE_MAX, hint.offset);
             desc.hints.push_back(hint);
@@ -369,7 +394,8 @@ struct Reader {
         const toml::table* hud = Table(root, "hud");
         if (hud == nullptr) return;
         CheckKeys(*hud, {"popup_hide_time"}, "[hud]");
-        Number(*hud, "popup_hide_time", Limits::POPUP_HIDE_TIME_MIN, Limits::POPUP_HIDE_TIME_MAX, desc.popupHideTime);
+        Number(*hud, "popup_hide_time", Limits::POPUP_HIDE_TIME_MIN, Limits::POPUP_HIDE_TIME_MAX,
+               desc.popupHideTime);
     }
 
     void Level(const toml::table& root) {
@@ -401,13 +427,15 @@ std::variant<LevelDesc, LoadError> Parse(std::string_view text, std::string_view
     try {
         root = toml::parse(text, fileName);
     } catch (const toml::parse_error& e) {
-        return Refuse(fileName, {{SourceOf(e.source()).line, SourceOf(e.source()).column, std::string(e.description())}});
+        return Refuse(fileName, {{SourceOf(e.source()).line, SourceOf(e.source()).column,
+                                  std::string(e.description())}});
     }
 #else
     toml::parse_result parsed = toml::parse(text, fileName);
     if (!parsed) {
         const toml::parse_error& e = parsed.error();
-        return Refuse(fileName, {{SourceOf(e.source()).line, SourceOf(e.source()).column, std::string(e.description())}});
+        return Refuse(fileName, {{SourceOf(e.source()).line, SourceOf(e.source()).column,
+                                  std::string(e.description())}});
     }
     toml::table root = std::move(parsed).table();
 #endif

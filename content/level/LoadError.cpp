@@ -5,7 +5,8 @@ namespace content {
 namespace {
 std::string Format(const std::string& file, const LoadError::Issue& issue) {
     if (issue.line <= 0) return file + ": " + issue.message;
-    return file + ":" + std::to_string(issue.line) + ":" + std::to_string(issue.column) + ": " + issue.message;
+    return file + ":" + std::to_string(issue.line) + ":" + std::to_string(issue.column) + ": " +
+           issue.message;
 }
 }  // namespace
 

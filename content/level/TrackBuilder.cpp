@@ -135,9 +135,12 @@ struct Builder {
         int steps = std::max(1, static_cast<int>(std::lround(sweep / Sizes::ARC_STEP)));
         Vec3 arm = f.origin - piece.pivot;
         for (int i = 1; i <= steps; ++i) {
-            float turn = static_cast<float>(piece.side) * sweep * static_cast<float>(i) / static_cast<float>(steps);
-            Vec3 p = i == steps ? (uTurn ? f.Point(2.f * r, 0.f) : f.Point(r, r)) : piece.pivot + grid::RotateYaw(arm, turn);
-            float along = r * grid::PI * static_cast<float>(i) / static_cast<float>(steps) * (uTurn ? 1.f : 0.5f);
+            float turn =
+                static_cast<float>(piece.side) * sweep * static_cast<float>(i) / static_cast<float>(steps);
+            Vec3 p = i == steps ? (uTurn ? f.Point(2.f * r, 0.f) : f.Point(r, r))
+                                : piece.pivot + grid::RotateYaw(arm, turn);
+            float along =
+                r * grid::PI * static_cast<float>(i) / static_cast<float>(steps) * (uTurn ? 1.f : 0.5f);
             AddLinePoint(p, piece.startDistance + along, startYaw + turn);
         }
         piece.endDistance = piece.startDistance + r * grid::PI * (uTurn ? 1.f : 0.5f);
@@ -297,7 +300,8 @@ struct Builder {
 
     void Starts() {
         layout.playerStart = layout.PoseAt(desc.player.distance, desc.player.lane);
-        for (const LevelDesc::CarStart& bot : desc.bots) layout.botStarts.push_back(layout.PoseAt(bot.distance, bot.lane));
+        for (const LevelDesc::CarStart& bot : desc.bots)
+            layout.botStarts.push_back(layout.PoseAt(bot.distance, bot.lane));
     }
 
     void Ground() {
@@ -308,7 +312,8 @@ struct Builder {
         }
         lo -= Vec2{Sizes::GROUND_MARGIN};
         hi += Vec2{Sizes::GROUND_MARGIN};
-        layout.ground.center = Vec3{(lo.x + hi.x) * 0.5f, -Sizes::GROUND_THICKNESS * 0.5f, (lo.y + hi.y) * 0.5f};
+        layout.ground.center =
+            Vec3{(lo.x + hi.x) * 0.5f, -Sizes::GROUND_THICKNESS * 0.5f, (lo.y + hi.y) * 0.5f};
         layout.ground.size = Vec3{hi.x - lo.x, Sizes::GROUND_THICKNESS, hi.y - lo.y};
         layout.ground.yaw = 0.f;
     }

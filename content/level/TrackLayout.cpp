@@ -6,13 +6,6 @@
 
 namespace content {
 
-std::array<engine::Vec3, 4> TrackLayout::Box::BottomCorners() const {
-    engine::Vec3 along = grid::YawDirection(yaw) * (size.z * 0.5f);
-    engine::Vec3 across = grid::YawRight(yaw) * (size.x * 0.5f);
-    engine::Vec3 base{center.x, center.y - size.y * 0.5f, center.z};
-    return {base - along - across, base + along - across, base + along + across, base - along + across};
-}
-
 const TrackLayout::RoadPiece* TrackLayout::PieceAt(float distance) const {
     for (const RoadPiece& piece : road) {
         if (piece.endDistance <= piece.startDistance) continue;
@@ -35,7 +28,8 @@ TrackLayout::Pose TrackLayout::PoseAt(float distance, float lane) const {
         pose.yaw = grid::WrapYaw(piece->start.yaw + turn);
     } else {
         pose.yaw = piece->start.yaw;
-        pose.position = piece->start.position + grid::YawDirection(pose.yaw) * (distance - piece->startDistance);
+        pose.position =
+            piece->start.position + grid::YawDirection(pose.yaw) * (distance - piece->startDistance);
     }
     pose.position += grid::YawRight(pose.yaw) * lane;
     return pose;

@@ -28,9 +28,6 @@ struct TrackLayout {
         engine::Vec3 center{0.f};
         engine::Vec3 size{0.f};
         float yaw = 0.f;
-        /// The four corners of the bottom face (y = center.y - size.y / 2), clockwise seen
-        /// from above, starting at the back left.
-        std::array<engine::Vec3, 4> BottomCorners() const;
     };
 
     /// A flat convex patch on y = 0, its four corners clockwise seen from above.
@@ -45,12 +42,12 @@ struct TrackLayout {
     };
 
     enum class PieceKind {
-        Start,     ///< the wall behind the start point; no length
+        Start,  ///< the wall behind the start point; no length
         Straight,
-        Corner,    ///< 90°
-        UTurn,     ///< 180°
-        DeadEnd,   ///< the wall that closes a track without a finish; no length
-        Runout,    ///< the straight after the finish line, closed by a wall
+        Corner,   ///< 90°
+        UTurn,    ///< 180°
+        DeadEnd,  ///< the wall that closes a track without a finish; no length
+        Runout,   ///< the straight after the finish line, closed by a wall
     };
 
     /// One stretch of road, in driving order. The racing line runs from `start` to `end`;

@@ -17,7 +17,9 @@ namespace content {
 
 namespace {
 constexpr int kPointer = 7;  // the autopilot's finger
-constexpr float kHookAhead = 70.f;  // degrees off the heading at which it throws
+constexpr float kHookAhead = 80.f;  // degrees off the heading within which it throws
+constexpr float kPressAhead = 15.f;   // units before the post comes abeam
+constexpr float kReleaseLead = 24.f;  // degrees before the heading lines up with the exit
 }  // namespace
 
 void Autopilot::SetLevels(const LevelSet& levels) {
@@ -46,13 +48,15 @@ void Autopilot::Release(engine::Engine& engine) {
     _cooldown = 10;
 }
 
-float Autopilot::TurnAt(const engine::Vec3& post) const {
-    float best = 1e30f, turn = 90.f;
-    for (const CornerInfo& c : _corners) {
+const CornerInfo* Autopilot::CornerAt(const engine::Vec3& post) const {
+    const CornerInfo* best = nullptr;
+    float bestDistance = 1e30f;
+    if (!_corners) return nullptr;
+    for (const CornerInfo& c : *_corners) {
         float d = glm::length(c.post - post);
-        if (d < best) best = d, turn = c.degrees;
+        if (d < bestDistance) bestDistance = d, best = &c;
     }
-    return turn;
+    return best;
 }
 
 void Autopilot::BeginFrame(engine::Engine& engine) {
@@ -67,7 +71,7 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     const std::string prefix = game::Constants::Values::LEVEL_SCENE_NAME;
     if (scene.rfind(prefix, 0) == 0) {
         size_t n = static_cast<size_t>(std::atoi(scene.c_str() + prefix.size()));
-        if (n >= 1 && n <= _levels.size()) _corners = _levels[n - 1];
+        _corners = (n >= 1 && n <= _levels.size()) ? &_levels[n - 1] : nullptr;
     }
     auto* car = player->GetComponent<game::CarMovement>();
     auto* hook = player->GetComponent<game::Grappling>();
@@ -80,13 +84,17 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
         if (car->_isSlinging && !_slung) {
             _slung = true;
             _turned = 0.f;
-            _turn = hook->grapPoint ? TurnAt(hook->grapPoint->Object().transform.Position()) : 90.f;
+            _corner = hook->grapPoint ? CornerAt(hook->grapPoint->Object().transform.Position()) : nullptr;
+            _turn = _corner ? _corner->degrees : 90.f;
         } else if (_slung) {
             _turned += std::fabs(engine::Wrap360(yaw - _lastYaw + 180.f) - 180.f);  // the sweep so far
         }
         _lastYaw = yaw;
         if (_slung) {
-            if (_turned >= _turn - 8.f || !car->_isSlinging) Release(engine);
+            // Let go a little before the heading lines up: the body, still yawed into the
+            // turn, carries the car on inward while it straightens.
+            bool release = !car->_isSlinging || _turned >= _turn - kReleaseLead;
+            if (release) Release(engine);
         } else if (_heldFrames > 150 || (!hook->_isDrawLine && _heldFrames > 2)) {
             Release(engine);  // the hook came back or never caught: let go and try again
         }
@@ -115,7 +123,10 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     if (hook->grapPoint && !hook->_isDrawLine) {
         engine::Vec3 to = hook->grapPoint->Object().transform.Position() - t.Position();
         to.y = 0.f;
-        if (engine::AngleBetween(t.Forward(), to) <= kHookAhead) Press(engine, glm::dot(to, t.Right()) >= 0.f);
+        // Like a player: press a moment before the post comes abeam (at once while a hint
+        // waits for the move).
+        const bool soon = glm::dot(to, t.Forward()) <= kPressAhead || gm->isHintEnable;
+        if (soon && engine::AngleBetween(t.Forward(), to) <= kHookAhead) Press(engine, glm::dot(to, t.Right()) >= 0.f);
     }
 }
 

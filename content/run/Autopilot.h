@@ -23,16 +23,17 @@ public:
 private:
     void Press(engine::Engine& engine, bool right);
     void Release(engine::Engine& engine);
-    float TurnAt(const engine::Vec3& post) const;
+    const CornerInfo* CornerAt(const engine::Vec3& post) const;
 
     std::vector<std::vector<CornerInfo>> _levels;  // corners of level N at index N - 1
-    std::vector<CornerInfo> _corners;             // of the level being played
+    const std::vector<CornerInfo>* _corners = nullptr;  // of the level being played
     bool _holding = false;
     bool _right = false;
     bool _slung = false;
     float _lastYaw = 0.f;
     float _turned = 0.f;
     float _turn = 90.f;
+    const CornerInfo* _corner = nullptr;
     int _heldFrames = 0;
     int _cooldown = 0;
 };

@@ -242,7 +242,8 @@ std::vector<CornerInfo> CornersOf(const LevelDesc& desc, const TrackLayout& layo
     std::vector<CornerInfo> out;
     for (const auto& post : layout.posts) {
         const auto& piece = desc.pieces[static_cast<size_t>(post.pieceIndex)];
-        out.push_back({post.position, piece.side, piece.kind == LevelDesc::PieceKind::UTurn ? 180.f : 90.f});
+        out.push_back(
+            {post.position, piece.side, piece.kind == LevelDesc::PieceKind::UTurn ? 180.f : 90.f, piece.radius});
     }
     return out;
 }

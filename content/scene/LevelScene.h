@@ -20,6 +20,7 @@ struct CornerInfo {
     engine::Vec3 post{0.f};
     int side = 0;
     float degrees = 90.f;
+    float radius = 12.f;  ///< distance of the post from the centre lines around it
 };
 std::vector<CornerInfo> CornersOf(const LevelDesc& desc, const TrackLayout& layout);
 
