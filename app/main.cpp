@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
 
     content::RunDirector::Config run;
     run.pressStart = opt.FixedFrameTime();
+    run.endOnDialogs = opt.FixedFrameTime();
     run.playLevels = opt.playLevels;
     run.frames = opt.frames;
     if (!opt.inputPath.empty()) {

@@ -58,6 +58,7 @@ void RunDirector::EndFrame(engine::Engine& engine) {
     if (_config.frames && _frames >= *_config.frames) End(RunResult::Timeout);
     if (_level > 0 && _levelTime > _config.levelTimeLimit) End(RunResult::Timeout);
     if (Done() || _waitingOnScreen || _level == 0) return;
+    if (!_config.endOnDialogs && _config.playLevels <= 0) return;  // a player in a window decides
 
     if (engine.FindWithTag(Screens::FINISH_PANEL_TAG)) {
         ++_finished;

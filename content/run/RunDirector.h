@@ -19,6 +19,7 @@ class RunDirector : public engine::System {
 public:
     struct Config {
         bool pressStart = false;            ///< press the start button by itself
+        bool endOnDialogs = false;          ///< end the run when a finish or lose dialog shows
         int playLevels = 0;                 ///< 0: end at the first finish or crash
         std::optional<long long> frames;    ///< stop after this many frames
         std::vector<ScriptedPress> script;  ///< frames counted from the start press

@@ -112,6 +112,45 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
     }
 }
 
+/// Trees and rocks on the grass around the track, in one mesh: the world reads at a glance
+/// and the speed shows against them. Placed on a jittered grid, never on a road piece.
+void BuildScenery(engine::Engine& e, const TrackLayout& L) {
+    auto tree = MeshBuilder::Merge({
+        {MeshBuilder::Cylinder(0.35f, 1.6f, 8), MeshBuilder::Placement({0, 0.8f, 0}), Vec4(0.45f, 0.3f, 0.18f, 1)},
+        {MeshBuilder::Cone(1.9f, 3.4f, 10), MeshBuilder::Placement({0, 2.9f, 0}), Vec4(0.2f, 0.5f, 0.25f, 1)},
+        {MeshBuilder::Cone(1.4f, 2.6f, 10), MeshBuilder::Placement({0, 4.3f, 0}), Vec4(0.24f, 0.58f, 0.28f, 1)},
+    });
+    auto rock = MeshBuilder::RoundedBox({2.2f, 1.1f, 1.7f}, 0.45f, 2);
+    const Vec3 c = L.ground.center;
+    const Vec3 half = L.ground.size * 0.5f;
+    std::vector<MeshBuilder::Part> parts;
+    uint32_t h = 2166136261u;
+    auto next = [&h] {
+        h ^= h << 13, h ^= h >> 17, h ^= h << 5;
+        return static_cast<float>(h % 10000u) / 10000.f;
+    };
+    const float step = 9.f;
+    for (float x = c.x - half.x + 4.f; x < c.x + half.x - 4.f; x += step)
+        for (float z = c.z - half.z + 4.f; z < c.z + half.z - 4.f; z += step) {
+            Vec3 p{x + (next() - 0.5f) * step * 0.8f, 0.f, z + (next() - 0.5f) * step * 0.8f};
+            bool onRoad = false;
+            for (const auto& piece : L.road)
+                if (p.x > piece.boundsMin.x - 4.f && p.x < piece.boundsMax.x + 4.f && p.z > piece.boundsMin.y - 4.f &&
+                    p.z < piece.boundsMax.y + 4.f) {
+                    onRoad = true;
+                    break;
+                }
+            float pick = next();
+            if (onRoad || pick < 0.35f) continue;
+            float scale = 0.7f + next() * 0.7f;
+            bool isRock = pick > 0.9f;
+            parts.push_back({isRock ? rock : tree,
+                             MeshBuilder::Placement(p, {0, next() * 360.f, 0}, Vec3(scale)),
+                             isRock ? Vec4(0.6f, 0.6f, 0.62f, 1) : Vec4(1)});
+        }
+    if (!parts.empty()) AddMesh(e.CreateObject("Scenery"), MeshBuilder::Merge(parts), VertexColours());
+}
+
 void BuildPosts(engine::Engine& e, const TrackLayout& L) {
     auto idle = engine::MakeMaterial(Palette::POST_IDLE);
     auto active = engine::MakeMaterial(Palette::POST_ACTIVE);
@@ -222,7 +261,10 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
 std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> desc, const CarSounds& sounds) {
     auto layout = std::make_shared<TrackLayout>(BuildTrackLayout(*desc));
     std::vector<engine::SceneStep> steps;
-    steps.push_back([layout](engine::Engine& e) { BuildTrack(e, *layout); });
+    steps.push_back([layout](engine::Engine& e) {
+        BuildTrack(e, *layout);
+        BuildScenery(e, *layout);
+    });
     steps.push_back([layout](engine::Engine& e) {
         BuildPosts(e, *layout);
         BuildTrackObjects(e, *layout);

@@ -240,7 +240,7 @@ void BuildEndScreens(engine::Engine& e, GameObject& hud) {
 
     GameObject& congratsRoot = CanvasRoot(e, "Congrats", 25);
     auto& congrats = congratsRoot.AddComponent<game::CongratsCanvas>();
-    GameObject& nice = Placed(e, congratsRoot, "Nice", {0.5f, 0.28f}, {460, 110});
+    GameObject& nice = Placed(e, congratsRoot, "Nice", {0.5f, 0.42f}, {460, 110});
     AddText(nice, "NICE MOVE!", 72, Vec4(0.45f, 1.f, 0.55f, 1));
     nice.AddComponent<AutoHide>().seconds = 1.5f;
     congrats._congatrsCanvas = &nice;
