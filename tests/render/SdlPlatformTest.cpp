@@ -1,6 +1,5 @@
-// The SDL platform system, fed with SDL events pushed into SDL's own queue under the
+// The SDL platform system, fed with events pushed into SDL's own queue under the
 // offscreen driver.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/sdl/SdlEventInjector.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 
@@ -41,42 +41,8 @@ protected:
         input->EndFrame(*engine);
         platform->BeginFrame(*engine);
     }
-    static void Key(SDL_Scancode code, bool down, int repeat = 0) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.repeat = static_cast<Uint8>(repeat);
-        SDL_PushEvent(&e);
-    }
-    static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        SDL_PushEvent(&e);
-    }
-    static void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.which = which;
-        } else {
-            e.button.x = x;
-            e.button.y = y;
-            e.button.which = which;
-            e.button.button = SDL_BUTTON_LEFT;
-        }
-        SDL_PushEvent(&e);
-    }
-    static void Window(Uint8 event) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = event;
-        SDL_PushEvent(&e);
-    }
+    using Inject = SdlEventInjector;
+    using Phase = SdlEventInjector::Phase;
 
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Engine> engine;
@@ -89,22 +55,22 @@ protected:
 
 TEST_F(SdlPlatformTest, KeysMapOntoTheGamesKeys) {
     struct Case {
-        SDL_Scancode code;
+        Inject::Key code;
         InputKey key;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_LEFT, InputKey::Left},      {SDL_SCANCODE_A, InputKey::Left},
-        {SDL_SCANCODE_RIGHT, InputKey::Right},    {SDL_SCANCODE_D, InputKey::Right},
-        {SDL_SCANCODE_ESCAPE, InputKey::Back},    {SDL_SCANCODE_AC_BACK, InputKey::Back},
-        {SDL_SCANCODE_F11, InputKey::Fullscreen},
+        {Inject::Key::Left, InputKey::Left},      {Inject::Key::A, InputKey::Left},
+        {Inject::Key::Right, InputKey::Right},    {Inject::Key::D, InputKey::Right},
+        {Inject::Key::Escape, InputKey::Back},    {Inject::Key::AndroidBack, InputKey::Back},
+        {Inject::Key::F11, InputKey::Fullscreen},
     };
     for (const Case& c : cases) {
-        Key(c.code, true);
-        Key(c.code, true, 1);  // auto-repeat: not a new press
-        Key(c.code, false);
-        Key(SDL_SCANCODE_Q, true);  // not one of the game's keys
+        Inject::PushKey(c.code, true);
+        Inject::PushKey(c.code, true, /*repeat=*/true);  // auto-repeat: not a new press
+        Inject::PushKey(c.code, false);
+        Inject::PushKey(Inject::Key::Q, true);  // not one of the game's keys
         Poll();
-        ASSERT_EQ(input->Keys().size(), 2u) << SDL_GetScancodeName(c.code);
+        ASSERT_EQ(input->Keys().size(), 2u) << Inject::KeyName(c.code);
         EXPECT_EQ(input->Keys()[0].key, c.key);
         EXPECT_TRUE(input->Keys()[0].down);
         EXPECT_EQ(input->Keys()[1].key, c.key);
@@ -113,11 +79,11 @@ TEST_F(SdlPlatformTest, KeysMapOntoTheGamesKeys) {
 }
 
 TEST_F(SdlPlatformTest, FingersKeepTheirOwnIdsInDrawablePixels) {
-    Finger(SDL_FINGERDOWN, 7001, 0.25f, 0.5f);
-    Finger(SDL_FINGERDOWN, 9002, 0.75f, 0.5f);
-    Finger(SDL_FINGERMOTION, 7001, 0.3f, 0.5f);
-    Finger(SDL_FINGERUP, 7001, 0.3f, 0.5f);
-    Finger(SDL_FINGERDOWN, 5003, 0.1f, 0.1f);  // takes the freed id
+    Inject::PushFinger(Phase::Down, 7001, 0.25f, 0.5f);
+    Inject::PushFinger(Phase::Down, 9002, 0.75f, 0.5f);
+    Inject::PushFinger(Phase::Move, 7001, 0.3f, 0.5f);
+    Inject::PushFinger(Phase::Up, 7001, 0.3f, 0.5f);
+    Inject::PushFinger(Phase::Down, 5003, 0.1f, 0.1f);  // takes the freed id
     Poll();
     const auto& p = input->Pointers();
     ASSERT_EQ(p.size(), 5u);
@@ -133,11 +99,11 @@ TEST_F(SdlPlatformTest, FingersKeepTheirOwnIdsInDrawablePixels) {
 }
 
 TEST_F(SdlPlatformTest, TheMouseIsPointerMinusOneWhileHeld) {
-    Mouse(SDL_MOUSEMOTION, 10, 10);  // hovering is no press
-    Mouse(SDL_MOUSEBUTTONDOWN, 20, 30);
-    Mouse(SDL_MOUSEMOTION, 25, 30);
-    Mouse(SDL_MOUSEBUTTONUP, 25, 30);
-    Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID);  // a touch SDL mirrored as a click
+    Inject::PushMouse(Phase::Move, 10, 10);  // hovering is no press
+    Inject::PushMouse(Phase::Down, 20, 30);
+    Inject::PushMouse(Phase::Move, 25, 30);
+    Inject::PushMouse(Phase::Up, 25, 30);
+    Inject::PushMouse(Phase::Down, 5, 5, /*fromTouch=*/true);  // a touch SDL mirrored as a click
     Poll();
     const auto& p = input->Pointers();
     ASSERT_EQ(p.size(), 3u);
@@ -149,22 +115,20 @@ TEST_F(SdlPlatformTest, TheMouseIsPointerMinusOneWhileHeld) {
 }
 
 TEST_F(SdlPlatformTest, HidingAndShowingTheWindowReportsVisibilityOnce) {
-    Window(SDL_WINDOWEVENT_MINIMIZED);
-    Window(SDL_WINDOWEVENT_HIDDEN);
+    Inject::PushWindow(Inject::WindowChange::Minimized);
+    Inject::PushWindow(Inject::WindowChange::Hidden);
     Poll();
     EXPECT_EQ(visibility, std::vector<bool>{false});
     EXPECT_FALSE(platform->Visible());
-    Window(SDL_WINDOWEVENT_RESTORED);
-    Window(SDL_WINDOWEVENT_SHOWN);
+    Inject::PushWindow(Inject::WindowChange::Restored);
+    Inject::PushWindow(Inject::WindowChange::Shown);
     Poll();
     EXPECT_EQ(visibility, (std::vector<bool>{false, true}));
 }
 
 TEST_F(SdlPlatformTest, ClosingTheWindowRequestsQuit) {
     EXPECT_FALSE(engine->QuitRequested());
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
+    SdlEventInjector::PushQuit();
     Poll();
     EXPECT_TRUE(engine->QuitRequested());
 }
