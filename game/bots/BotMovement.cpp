@@ -1,7 +1,5 @@
 #include "game/bots/BotMovement.h"
 
-#include <cmath>
-
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,6 +9,7 @@
 #include "game/audio/AudioController.h"
 #include "game/bots/BotGrapplingSystem.h"
 #include "game/car/CarInfo.h"
+#include "game/car/CarKinematics.h"
 #include "game/core/Constants.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -20,11 +19,8 @@
 namespace game {
 
 namespace {
-constexpr float kRadToDeg = 180.f / 3.14159265358979323846f;
-constexpr float kOrbitDegreesPerStep = 1.7f;
-// A heading set to 45° reads back a few millionths of a degree off; it still counts as
-// exactly halfway and goes down.
-constexpr float kHalfwaySlack = 1e-3f;
+// The body is never this near the grapple point in play; nearer, the drift yaw would blow up.
+constexpr float kMinYawDistance = 1e-4f;
 
 bool IsDescendantOf(const engine::GameObject& o, const engine::GameObject& root) {
     for (const engine::GameObject* p = &o; p; p = p->Parent())
@@ -67,10 +63,7 @@ void BotMovement::Move() {
             _audioController->StopEngine();
             _audioController->PlayDrift();
         }
-        if (_driftVisualSystem) {
-            _driftVisualSystem->TurnOnSmoke();
-            _driftVisualSystem->TurnOnTrail();
-        }
+        ShowDriftMarks(_driftVisualSystem, true);
         CheckDriftEnding();
         return;
     }
@@ -87,23 +80,12 @@ void BotMovement::Move() {
         return;
     }
     ResetDriftRotate();
-    if (_driftVisualSystem) {
-        _driftVisualSystem->TurnOffSmoke();
-        _driftVisualSystem->TurnOffTrail();
-    }
+    ShowDriftMarks(_driftVisualSystem, false);
 }
 
 void BotMovement::MoveForward() {
-    const engine::Vec3 f = GetTransform().Forward();
-    if (_rb) {
-        if (_saveVelocity != 0.f) {
-            _rb->SetVelocity(f * _currentSpeed);
-            _saveVelocity = 0.f;
-        }
-        _rb->AddForce(f * _currentSpeed);
-        engine::Vec3 v = _rb->Velocity();
-        if (glm::length(v) > _currentSpeed) _rb->SetVelocity(engine::SafeNormalize(v) * _currentSpeed);
-    }
+    // A bot drives along its own heading, whatever the yaw of its body.
+    if (_rb) Drive(*_rb, GetTransform().Forward(), _currentSpeed, _saveVelocity);
     if (_grapplingBot && _grapplingBot->grapPoint && !_isPushed) {
         float dt = GetEngine().GetTime().DeltaTime();
         GetTransform().SetLocalRotation(
@@ -112,60 +94,31 @@ void BotMovement::MoveForward() {
 }
 
 engine::Quat BotMovement::ResetingAngle() const {
-    float a = GetTransform().EulerAngles().y;
-    float r = std::fmod(a, 90.f);
-    if (r != 0.f) a = (r <= 45.f + kHalfwaySlack) ? a - r : a + (90.f - r);
-    engine::Vec3 local = GetTransform().LocalEulerAngles();
-    return engine::FromEuler(engine::Vec3(local.x, a, local.z));
+    return AxisHeading(GetTransform());
 }
 
 void BotMovement::Stopping() {
     float dt = GetEngine().GetTime().DeltaTime();
-    if (_rb) {
-        engine::Vec3 v = engine::Lerp(_rb->Velocity(), engine::Vec3(0.f), 2.f * dt);
-        _rb->SetVelocity(v);
-        if (glm::length(v) >= 2.f) {
-            if (_driftVisualSystem) {
-                _driftVisualSystem->TurnOnSmoke();
-                _driftVisualSystem->TurnOnTrail();
-            }
-            return;
-        }
-        _rb->SetVelocity(engine::Vec3(0.f));
-    }
-    if (_driftVisualSystem) {
-        _driftVisualSystem->TurnOffSmoke();
-        _driftVisualSystem->TurnOffTrail();
-    }
+    ShowDriftMarks(_driftVisualSystem, _rb && Coast(*_rb, dt));
 }
 
 void BotMovement::Drifting() {
     if (!_grapplingBot || !_grapplingBot->grapPoint) return;
     const engine::Vec3 p = _grapplingBot->grapPoint->transform.Position();
     float dt = GetEngine().GetTime().DeltaTime();
-    if (_rb) {
-        float speed = glm::length(_rb->Velocity());
-        if (speed > 1.f) _saveVelocity = speed;
-        // The orbit moves the bot by rotation, not by the physics integration.
-        _rb->SetVelocity(engine::Vec3(0.f));
-    }
+    // The orbit moves the bot by rotation, not by the physics integration.
+    if (_rb) HaltForDrift(*_rb, _saveVelocity);
     if (side == 0) side = GetSide();
 
-    if (_car && _driftPoint) {
-        float y = _car->transform.LocalRotation().y;
-        float d = glm::distance(_car->transform.Position(), p);
-        if (y > -_rotationDriftMaxValue && y < _rotationDriftMaxValue && d > 1e-4f) {
-            float degrees = static_cast<float>(side) * 4.f * dt * _currentSpeed / (d / 15.f);
-            _car->transform.RotateAround(_driftPoint->transform.Position(), engine::kUp, degrees);
-        }
-    }
-    GetTransform().RotateAround(p, engine::kUp, static_cast<float>(side) * kOrbitDegreesPerStep);
+    if (_car && _driftPoint)
+        YawBodyIntoDrift(_car->transform, _driftPoint->transform.Position(), p, side, _currentSpeed, dt,
+                         _rotationDriftMaxValue, kMinYawDistance);
+    OrbitStep(GetTransform(), p, side);
 }
 
 int32_t BotMovement::GetSide() const {
     if (!_grapplingBot || !_grapplingBot->grapPoint) return 1;
-    engine::Vec3 offset = _grapplingBot->grapPoint->transform.Position() - GetTransform().Position();
-    return glm::dot(offset, GetTransform().Right()) < 0.f ? -1 : 1;
+    return SideOf(GetTransform(), _grapplingBot->grapPoint->transform.Position());
 }
 
 void BotMovement::CheckDriftEnding() {
@@ -200,45 +153,24 @@ void BotMovement::CheckDriftEnding() {
 
 void BotMovement::RotateWheels() {
     if (!_driftVisualSystem || !_driftVisualSystem->_carInfo || !_car) return;
-    CarInfo& info = *_driftVisualSystem->_carInfo;
-    engine::Quat q = _car->transform.LocalRotation();
-    engine::Quat target = engine::MakeQuat(q.x, -0.5f * q.y, q.z, q.w);
-    for (engine::GameObject* wheel : {info.wheelFrontLeft.Get(), info.wheelFrontRight.Get()}) {
-        if (!wheel) continue;
-        wheel->transform.SetLocalRotation(
-            engine::Slerpish(wheel->transform.LocalRotation(), target, _wheelsRotationSpeed));
-    }
+    SteerFrontWheels(*_driftVisualSystem->_carInfo, _car->transform.LocalRotation(), _wheelsRotationSpeed);
 }
 
 void BotMovement::WheelsRotateReset() {
     if (!_driftVisualSystem || !_driftVisualSystem->_carInfo) return;
-    CarInfo& info = *_driftVisualSystem->_carInfo;
-    for (engine::GameObject* wheel : {info.wheelFrontLeft.Get(), info.wheelFrontRight.Get()}) {
-        if (!wheel) continue;
-        engine::Quat q = wheel->transform.LocalRotation();
-        engine::Quat target = engine::MakeQuat(q.x, 0.f, q.z, q.w);
-        wheel->transform.SetLocalRotation(engine::Slerpish(q, target, _wheelsRotationSpeed));
-    }
+    // Only the steering goes: a bot's front wheels keep their spin.
+    StraightenFrontWheels(*_driftVisualSystem->_carInfo, _wheelsRotationSpeed, /*keepSpin=*/true);
 }
 
 void BotMovement::WheelsRotatingInMove() {
-    if (!_rb || glm::length(_rb->Velocity()) <= 0.5f) return;
-    if (!_driftVisualSystem || !_driftVisualSystem->_carInfo) return;
-    CarInfo& info = *_driftVisualSystem->_carInfo;
-    for (engine::GameObject* wheel : {info.wheelBackLeft.Get(), info.wheelBackRight.Get(),
-                                      info.wheelFrontLeft.Get(), info.wheelFrontRight.Get()}) {
-        if (!wheel) continue;
-        wheel->transform.RotateWorld(wheel->transform.Right(), _rotationAngle * kRadToDeg);
-    }
+    if (!_rb || !_driftVisualSystem || !_driftVisualSystem->_carInfo) return;
+    SpinWheels(*_driftVisualSystem->_carInfo, _rb->Speed(), _rotationAngle);
 }
 
 void BotMovement::ResetDriftRotate() {
     if (!_car) return;
     float t = 4.f * GetEngine().GetTime().DeltaTime();
-    engine::Transform& body = _car->transform;
-    body.SetLocalRotation(engine::Slerpish(body.LocalRotation(), engine::Identity(), t));
-    engine::Vec3 lp = body.LocalPosition();
-    body.SetLocalPosition(engine::Lerp(lp, engine::Vec3(0.f, lp.y, 0.f), t));
+    StraightenBody(_car->transform, t, t);
 }
 
 void BotMovement::OnTriggerEnter(engine::Collider& other) {

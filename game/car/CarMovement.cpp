@@ -1,6 +1,6 @@
 #include "game/car/CarMovement.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -13,6 +13,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/bots/BotMovement.h"
 #include "game/car/CarInfo.h"
+#include "game/car/CarKinematics.h"
 #include "game/core/Constants.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -26,14 +27,6 @@ namespace game {
 
 using engine::Quat;
 using engine::Vec3;
-
-namespace {
-constexpr float kRadToDeg = 180.f / 3.14159265358979323846f;
-constexpr float kOrbitDegreesPerStep = 1.7f;
-// Rotations are stored as quaternions, so a yaw set to 45° reads back as 45.000004°; a
-// remainder that close to 45° still counts as the halfway mark, which snaps down.
-constexpr float kHalfwayTolerance = 1e-3f;
-}  // namespace
 
 void CarMovement::OnCreate() {
     SubscribeEvents();
@@ -92,10 +85,7 @@ void CarMovement::Move() {
             _audioController->StopEngine();
             _audioController->PlayDrift();
         }
-        if (_driftVisualSystem) {
-            _driftVisualSystem->TurnOnSmoke();
-            _driftVisualSystem->TurnOnTrail();
-        }
+        ShowDriftMarks(_driftVisualSystem.Get(), true);
     } else {
         RotateCameraToGraple(false);
         side = 0;
@@ -108,10 +98,7 @@ void CarMovement::Move() {
             _audioController->PlayEngine();
             _audioController->StopDrift();
         }
-        if (_driftVisualSystem) {
-            _driftVisualSystem->TurnOffSmoke();
-            _driftVisualSystem->TurnOffTrail();
-        }
+        ShowDriftMarks(_driftVisualSystem.Get(), false);
     }
 }
 
@@ -126,16 +113,7 @@ Vec3 CarMovement::DriveDirection() const {
 void CarMovement::MoveForward() {
     const float dt = GetEngine().GetTime().DeltaTime();
     Vec3 d = DriveDirection();
-    if (_rb) {
-        if (_saveVelocity != 0.f) {
-            _rb->SetVelocity(d * _currentSpeed);
-            _saveVelocity = 0.f;
-        }
-        _rb->AddForce(d * _currentSpeed);
-        Vec3 v = _rb->Velocity();
-        float speed = glm::length(v);
-        if (speed > _currentSpeed) _rb->SetVelocity(v / speed * _currentSpeed);
-    }
+    if (_rb) Drive(*_rb, d, _currentSpeed, _saveVelocity);
     if (_grappling && _grappling->grapPoint) {
         engine::Transform& t = GetTransform();
         t.SetLocalRotation(engine::Slerpish(t.LocalRotation(), ResetingAngle(), 4.f * dt));
@@ -143,41 +121,20 @@ void CarMovement::MoveForward() {
 }
 
 Quat CarMovement::ResetingAngle() const {
-    const engine::Transform& t = GetTransform();
-    float h = t.EulerAngles().y;
-    float m = std::fmod(h, 90.f);
-    float target = h;
-    if (m != 0.f) target = (m <= 45.f + kHalfwayTolerance) ? h - m : h + (90.f - m);
-    Vec3 local = t.LocalEulerAngles();
-    return engine::FromEuler(Vec3(local.x, target, local.z));
+    return AxisHeading(GetTransform());
 }
 
 void CarMovement::ResetDriftRotate() {
     if (!_car) return;
     const float dt = GetEngine().GetTime().DeltaTime();
-    engine::Transform& body = _car->transform;
-    body.SetLocalRotation(engine::Slerpish(body.LocalRotation(), engine::Identity(), Speed() * 0.2f * dt));
-    Vec3 p = body.LocalPosition();
-    body.SetLocalPosition(engine::Lerp(p, Vec3(0.f, p.y, 0.f), 4.f * dt));
+    // The faster the car, the sooner the body comes straight after a drift.
+    StraightenBody(_car->transform, Speed() * 0.2f * dt, 4.f * dt);
 }
 
 void CarMovement::Stopping() {
     const float dt = GetEngine().GetTime().DeltaTime();
     if (!_rb) return;
-    Vec3 v = engine::Lerp(_rb->Velocity(), Vec3(0.f), 2.f * dt);
-    _rb->SetVelocity(v);
-    if (glm::length(v) >= 2.f) {
-        if (_driftVisualSystem) {
-            _driftVisualSystem->TurnOnSmoke();
-            _driftVisualSystem->TurnOnTrail();
-        }
-    } else {
-        _rb->SetVelocity(Vec3(0.f));
-        if (_driftVisualSystem) {
-            _driftVisualSystem->TurnOffSmoke();
-            _driftVisualSystem->TurnOffTrail();
-        }
-    }
+    ShowDriftMarks(_driftVisualSystem.Get(), Coast(*_rb, dt));
 }
 
 namespace {
@@ -188,38 +145,19 @@ CarInfo* InfoOf(const DriftVisualSystem* dvs, const engine::GameObject& car) {
 }  // namespace
 
 void CarMovement::WheelsRotatingInMove() {
-    if (Speed() <= 0.5f) return;
-    CarInfo* info = InfoOf(_driftVisualSystem.Get(), Object());
-    if (!info) return;
-    const float degrees = _rotationAngle * kRadToDeg;
-    for (auto* wheel :
-         {&info->wheelBackLeft, &info->wheelBackRight, &info->wheelFrontLeft, &info->wheelFrontRight}) {
-        if (!*wheel) continue;
-        engine::Transform& t = (*wheel)->transform;
-        t.RotateAround(t.Position(), t.Right(), degrees);
-    }
+    if (CarInfo* info = InfoOf(_driftVisualSystem.Get(), Object()))
+        SpinWheels(*info, Speed(), _rotationAngle);
 }
 
 void CarMovement::WheelsRotateReset() {
-    CarInfo* info = InfoOf(_driftVisualSystem.Get(), Object());
-    if (!info) return;
-    for (auto* wheel : {&info->wheelFrontLeft, &info->wheelFrontRight}) {
-        if (!*wheel) continue;
-        engine::Transform& t = (*wheel)->transform;
-        t.SetLocalRotation(engine::Slerpish(t.LocalRotation(), engine::Identity(), _wheelsRotationSpeed));
-    }
+    // The player's front wheels come fully straight, their spin included.
+    if (CarInfo* info = InfoOf(_driftVisualSystem.Get(), Object()))
+        StraightenFrontWheels(*info, _wheelsRotationSpeed, /*keepSpin=*/false);
 }
 
 void CarMovement::RotateWheels() {
     CarInfo* info = InfoOf(_driftVisualSystem.Get(), Object());
-    if (!info || !_car) return;
-    Quat b = _car->transform.LocalRotation();
-    Quat target = engine::MakeQuat(b.x, -0.5f * b.y, b.z, b.w);
-    for (auto* wheel : {&info->wheelFrontLeft, &info->wheelFrontRight}) {
-        if (!*wheel) continue;
-        engine::Transform& t = (*wheel)->transform;
-        t.SetLocalRotation(engine::Slerpish(t.LocalRotation(), target, _wheelsRotationSpeed));
-    }
+    if (info && _car) SteerFrontWheels(*info, _car->transform.LocalRotation(), _wheelsRotationSpeed);
 }
 
 void CarMovement::RotateCameraToGraple(bool isDrifting) {
@@ -240,31 +178,21 @@ void CarMovement::RotateCameraToGraple(bool isDrifting) {
 
 int32_t CarMovement::GetSide() const {
     if (!_grappling || !_grappling->grapPoint) return 1;
-    const engine::Transform& t = GetTransform();
-    Vec3 d = _grappling->grapPoint->GetTransform().Position() - t.Position();
-    return glm::dot(d, t.Right()) < 0.f ? -1 : 1;
+    return SideOf(GetTransform(), _grappling->grapPoint->GetTransform().Position());
 }
 
 void CarMovement::Drifting() {
     const float dt = GetEngine().GetTime().DeltaTime();
     _isDrifting = true;
-    float speed = Speed();
-    if (speed > 1.f) _saveVelocity = speed;
-    if (_rb) _rb->SetVelocity(Vec3(0.f));
+    if (_rb) HaltForDrift(*_rb, _saveVelocity);
     if (side == 0) side = GetSide();
     if (!_grappling || !_grappling->grapPoint) return;
     Vec3 point = _grappling->grapPoint->GetTransform().Position();
 
-    if (_car && _driftPoint) {
-        float y = _car->transform.LocalRotation().y;
-        float d = glm::length(point - _car->transform.Position());
-        if (y > -_rotationDriftMaxValue && y < _rotationDriftMaxValue && d > 0.f) {
-            float angle = (dt * 4.f * _currentSpeed) / (d / 15.f);
-            _car->transform.RotateAround(_driftPoint->transform.Position(), Vec3(0.f, float(side), 0.f),
-                                         angle);
-        }
-    }
-    GetTransform().RotateAround(point, engine::kUp, float(side) * kOrbitDegreesPerStep);
+    if (_car && _driftPoint)
+        YawBodyIntoDrift(_car->transform, _driftPoint->transform.Position(), point, side, _currentSpeed, dt,
+                         _rotationDriftMaxValue, /*minDistance=*/0.f);
+    OrbitStep(GetTransform(), point, side);
 }
 
 // --- collisions and crash --------------------------------------------------
