@@ -29,3 +29,36 @@ bench: setup build
 
 clean:
 	rm -rf $(BUILD)
+
+# The browser build (web/): `make web` builds $(WEB_BUILD)/ with Debian's emscripten,
+# `make serve-web` serves it on 127.0.0.1, `make test-web` runs the browser tests.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+
+.PHONY: web serve-web test-web
+
+web:
+	@sh scripts/web-setup.sh $(WEB_BUILD)
+	@JOBS=$(JOBS) sh scripts/web-build.sh $(WEB_BUILD)
+
+serve-web: web
+	@sh scripts/web-serve.sh $(WEB_BUILD) $(WEB_PORT)
+
+test-web: web
+	@sh scripts/web-test-setup.sh $(WEB_BUILD)
+	ctest --test-dir $(WEB_BUILD) -L web --output-on-failure -j $(JOBS)
+
+# Robustness: `make check-sanitize` runs every test and an autoplay of each level under
+# ASan and UBSan (build-sanitize/), `make fuzz` fuzzes the level loader and the settings
+# reader for 60 s each (build-fuzz/, clang), `make soak` plays 600 levels in one process
+# and checks that its memory stays flat.
+.PHONY: check-sanitize fuzz soak
+
+check-sanitize: setup
+	@JOBS=$(JOBS) sh scripts/check-sanitize.sh
+
+fuzz:
+	@sh scripts/fuzz.sh
+
+soak: setup build
+	@sh scripts/soak.sh ./$(BUILD)/tether

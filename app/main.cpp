@@ -17,6 +17,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Headless.h"
 #include "engine/runtime/Windowed.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebMainLoop.h"
+#endif
 #include "game/core/Constants.h"
 
 namespace {
@@ -121,9 +124,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (opt.level) {
+    // A level file is played as its level (1 unless --level says otherwise), whatever level
+    // the save holds: otherwise a save at level 3 would quietly play the shipped level 3.
+    if (opt.level || !opt.levelFile.empty()) {
         if (auto* store = e->FindSystem<engine::SettingsStore>())
-            store->SetOverride(game::Constants::PrefsTags::CURRENT_LEVEL, *opt.level);
+            store->SetOverride(game::Constants::PrefsTags::CURRENT_LEVEL, levelPlayed);
     }
 
     content::RegisterGameScenes(*e, levels);
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
     e->Scenes().Load("Boot");
 
     auto last = std::chrono::steady_clock::now();
-    while (!director->Done() && !e->QuitRequested()) {
+    auto frame = [&] {
         double dt = kFixedFrame;
         if (!opt.FixedFrameTime()) {
             auto now = std::chrono::steady_clock::now();
@@ -142,14 +147,24 @@ int main(int argc, char** argv) {
         }
         e->Frame(dt);
         if (windowed) engine::PresentFrame(*windowed);
+        return !director->Done() && !e->QuitRequested();
+    };
+    auto finish = [&] {
+        if (!opt.screenshotPath.empty()) {
+            auto* render = e->FindSystem<engine::RenderSystem>();
+            if (!render || !render->Screenshot(opt.screenshotPath))
+                std::fprintf(stderr, "tether: no screenshot written (a headless run draws nothing)\n");
+        }
+        std::printf("%s\n", director->Summary(*e).c_str());
+        std::fflush(stdout);
+    };
+#ifdef __EMSCRIPTEN__
+    // A page cannot loop by itself: the browser calls `frame` once per display frame.
+    engine::WebMainLoop::Run(frame, finish);
+#else
+    while (frame()) {
     }
-
-    if (!opt.screenshotPath.empty()) {
-        auto* render = e->FindSystem<engine::RenderSystem>();
-        if (!render || !render->Screenshot(opt.screenshotPath))
-            std::fprintf(stderr, "tether: no screenshot written (a headless run draws nothing)\n");
-    }
-    std::printf("%s\n", director->Summary(*e).c_str());
-    std::fflush(stdout);
+    finish();
     return 0;
+#endif
 }

@@ -5,13 +5,25 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/SettingsStore.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/platform/web/WebStorage.h"
+#else
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#endif
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+using WindowPlatform = WebPlatform;
+#else
+using WindowPlatform = SdlPlatform;
+#endif
 
 WindowedRuntime::~WindowedRuntime() {
     engine.reset();  // the renderer goes while the context is still there
@@ -19,14 +31,14 @@ WindowedRuntime::~WindowedRuntime() {
 }
 
 std::unique_ptr<WindowedRuntime> MakeWindowedRuntime(bool offscreen, uint64_t seed) {
-    SdlWindow::Options opts;
+    RuntimeWindow::Options opts;
     opts.offscreen = offscreen;
-    auto window = SdlWindow::Create(opts);
+    auto window = RuntimeWindow::Create(opts);
     if (!window) return nullptr;
     auto rt = std::make_unique<WindowedRuntime>();
     rt->window = std::move(window);
     rt->engine = std::make_unique<Engine>(seed);
-    rt->engine->AddSystem(std::make_unique<SdlPlatform>(rt->window.get()));
+    rt->engine->AddSystem(std::make_unique<WindowPlatform>(rt->window.get()));
     Input& input = rt->engine->AddSystem(std::make_unique<Input>());
     input.SetScreenSize(rt->window->DrawableSize());
     return rt;
@@ -34,11 +46,11 @@ std::unique_ptr<WindowedRuntime> MakeWindowedRuntime(bool offscreen, uint64_t se
 
 bool AddWindowedWorldSystems(WindowedRuntime& rt, const std::string& settingsPath) {
     Engine& e = *rt.engine;
-    SdlWindow* window = rt.window.get();
+    RuntimeWindow* window = rt.window.get();
     GlRenderBackend::Options glOpts;
-    glOpts.getProcAddress = &SdlWindow::GetProcAddress;
+    glOpts.getProcAddress = &RuntimeWindow::GetProcAddress;
     glOpts.drawableSize = [window] { return window->DrawableSize(); };
-    glOpts.contextAlive = [] { return SdlWindow::HasCurrentContext(); };
+    glOpts.contextAlive = [] { return RuntimeWindow::HasCurrentContext(); };
     auto backend = GlRenderBackend::Create(glOpts);
     if (!backend) return false;
     e.AddSystem(std::make_unique<UiSystem>());
@@ -50,6 +62,10 @@ bool AddWindowedWorldSystems(WindowedRuntime& rt, const std::string& settingsPat
     render.SetPoseQuery([&physics](const GameObject& o, float alpha, Vec3& p, Quat& q) {
         return physics.InterpolatedPose(o, alpha, p, q);
     });
+#ifdef __EMSCRIPTEN__
+    // The page's files live in memory: the store reads the copy the browser kept.
+    WebStorage::Restore(settingsPath);
+#endif
     e.AddSystem(std::make_unique<SettingsStore>(settingsPath));
     return true;
 }

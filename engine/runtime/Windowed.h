@@ -6,12 +6,18 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+class WebCanvas;
+using RuntimeWindow = WebCanvas;  // in a browser the page's canvas is the window
+#else
 class SdlWindow;
+using RuntimeWindow = SdlWindow;
+#endif
 
 /// A window (or SDL's offscreen surface) with its GL context, and the engine on it. The
 /// window is made first and goes last, since the renderer needs its context.
 struct WindowedRuntime {
-    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<RuntimeWindow> window;
     std::unique_ptr<Engine> engine;
     ~WindowedRuntime();
 };
