@@ -20,6 +20,7 @@ constexpr int kPointer = 7;  // the autopilot's finger
 constexpr float kHookAhead = 80.f;  // degrees off the heading within which it throws
 constexpr float kPressAhead = 15.f;   // units before the post comes abeam
 constexpr float kReleaseLead = 24.f;  // degrees before the heading lines up with the exit
+constexpr float kPushSearch = 30.f;   // units around the car in which it looks for a bot to fling at
 }  // namespace
 
 void Autopilot::SetLevels(const LevelSet& levels) {
@@ -85,6 +86,7 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
             _slung = true;
             _turned = 0.f;
             _corner = hook->grapPoint ? CornerAt(hook->grapPoint->Object().transform.Position()) : nullptr;
+            _swungAround = hook->grapPoint ? hook->grapPoint->Object().Id() : 0;
             _turn = _corner ? _corner->degrees : 90.f;
         } else if (_slung) {
             _turned += std::fabs(engine::Wrap360(yaw - _lastYaw + 180.f) - 180.f);  // the sweep so far
@@ -105,22 +107,31 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
         return;
     }
 
-    // A push hint: fling the hook at the bot.
-    if (gm->isHintEnable) {
+    // A push hint: fling the hook toward the nearest bot, the one beside the car. The
+    // fling only reaches a few units out to the side, so a bot farther ahead on the
+    // other side must not decide which way it goes.
+    bool postHookable = false;
+    if (hook->grapPoint) {
+        const engine::Vec3 toPost = hook->grapPoint->Object().transform.Position() - t.Position();
+        postHookable = engine::AngleBetween(t.Forward(), toPost) <= 100.f;
+    }
+    if (gm->isHintEnable && !postHookable) {
+        const engine::GameObject* nearest = nullptr;
+        float nearestDistance = kPushSearch;
         for (engine::GameObject* bot : engine.FindAllWithTag(game::Constants::Tags::BOT)) {
             auto* move = bot->GetComponent<game::BotMovement>();
-            if (!move || move->_isPushed) continue;
-            engine::Vec3 d = bot->transform.Position() - t.Position();
-            if (glm::length(d) > 30.f) continue;
-            if (!hook->grapPoint || engine::AngleBetween(t.Forward(), hook->grapPoint->Object().transform.Position() -
-                                                                            t.Position()) > 100.f) {
-                Press(engine, glm::dot(d, t.Right()) >= 0.f);
-                return;
-            }
+            if (!move || move->_isPushed || !move->GetLifeState()) continue;
+            const float d = glm::length(bot->transform.Position() - t.Position());
+            if (d <= nearestDistance) nearestDistance = d, nearest = bot;
+        }
+        if (nearest) {
+            Press(engine, glm::dot(nearest->transform.Position() - t.Position(), t.Right()) >= 0.f);
+            return;
         }
     }
 
-    if (hook->grapPoint && !hook->_isDrawLine) {
+    // Never hook again the post just swung around: after a u-turn it can still lie ahead.
+    if (hook->grapPoint && !hook->_isDrawLine && hook->grapPoint->Object().Id() != _swungAround) {
         engine::Vec3 to = hook->grapPoint->Object().transform.Position() - t.Position();
         to.y = 0.f;
         // Like a player: press a moment before the post comes abeam (at once while a hint

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "content/scene/GameScenes.h"
@@ -34,6 +35,7 @@ private:
     float _turned = 0.f;
     float _turn = 90.f;
     const CornerInfo* _corner = nullptr;
+    uint64_t _swungAround = 0;  // id of the post last swung around
     int _heldFrames = 0;
     int _cooldown = 0;
 };

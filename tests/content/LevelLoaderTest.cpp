@@ -116,7 +116,8 @@ TEST_P(BrokenFiles, AreRefusedAtTheMistake) {
     ASSERT_FALSE(error.issues.empty());
     EXPECT_EQ(error.issues[0].line, c.line) << error.ToString();
     EXPECT_EQ(error.issues[0].column, c.column) << error.ToString();
-    std::string prefix = FixturePath(c.file) + ":" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": ";
+    std::string prefix =
+        FixturePath(c.file) + ":" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": ";
     EXPECT_EQ(error.ToString().rfind(prefix, 0), 0u) << error.ToString();
     EXPECT_NE(error.issues[0].message.find(c.says), std::string::npos) << error.ToString();
 }
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, BrokenFiles,
     ::testing::Values(BrokenFile{"broken_syntax.toml", 4, 22, "expected comma"},
                       BrokenFile{"broken_unknown_key.toml", 4, 23, "unknown key 'radus' in piece 2"},
-                      BrokenFile{"broken_wrong_type.toml", 5, 16, "'straight' must be a number, not a string"},
+                      BrokenFile{"broken_wrong_type.toml", 5, 16,
+                                 "'straight' must be a number, not a string"},
                       BrokenFile{"broken_out_of_range.toml", 5, 32, "'radius' is 25; allowed from 8 to 20"},
                       BrokenFile{"broken_self_crossing.toml", 10, 3, "piece 7 overlaps piece 1"},
                       BrokenFile{"broken_short_exit.toml", 5, 3, "only 30 units of straight road"},
@@ -155,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenTexts,
     ::testing::Values(
         BrokenText{"NoTrack", "[player]\nreach = 20\n", 1, 1, "no [track]"},
+        // A table header cut short by a line break: the parser must report it, not stop.
+        BrokenText{"HeaderWithoutName", "[\n  { straight = 50 }\n", 1, 2, "expected bare key"},
         BrokenText{"NoPieces", "[track]\nheading = \"east\"\n", 1, 1, "has no 'pieces'"},
         BrokenText{"BadHeading", "[track]\nheading = \"up\"\npieces = [{ straight = 50 }]\n", 2, 11,
                    "expected one of north, east, south, west"},
@@ -163,69 +167,81 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenText{"NoKind", "[track]\npieces = [{ radius = 12 }]\n", 2, 11, "needs one of straight"},
         BrokenText{"RadiusOnStraight", "[track]\npieces = [{ straight = 50, radius = 12 }]\n", 2, 37,
                    "'radius' belongs to corners"},
-        BrokenText{"PieceNotTable", "[track]\npieces = [{ straight = 50 }, 7]\n", 2, 30, "piece 2 must be a table"},
-        BrokenText{"DifficultyPerLevel", "difficulty_percent = 50\n[track]\npieces = [{ straight = 50 }]\n", 1, 1,
-                   "the same for every level"},
+        BrokenText{"PieceNotTable", "[track]\npieces = [{ straight = 50 }, 7]\n", 2, 30,
+                   "piece 2 must be a table"},
+        BrokenText{"DifficultyPerLevel", "difficulty_percent = 50\n[track]\npieces = [{ straight = 50 }]\n",
+                   1, 1, "the same for every level"},
         BrokenText{"HalfWidthOutOfRange", "[track]\nhalf_width = 4\npieces = [{ straight = 50 }]\n", 2, 14,
                    "allowed from 5 to 10"},
         BrokenText{"ReachOutOfRange", "[track]\npieces = [{ straight = 50 }]\n[player]\nreach = 41\n", 4, 9,
                    "allowed from 15 to 40"},
-        BrokenText{"DeadEndNotLast", "[track]\npieces = [{ straight = 50 }, { dead_end = true }, { straight = 5 }]\n",
-                   2, 30, "must be the last piece"},
+        BrokenText{"DeadEndNotLast",
+                   "[track]\npieces = [{ straight = 50 }, { dead_end = true }, { straight = 5 }]\n", 2, 30,
+                   "must be the last piece"},
         BrokenText{"FinishAfterDeadEnd",
-                   "[track]\npieces = [{ straight = 50 }, { dead_end = true }]\n[finish]\nrunout = 30\n", 3, 1,
-                   "ends in a dead end"},
+                   "[track]\npieces = [{ straight = 50 }, { dead_end = true }]\n[finish]\nrunout = 30\n", 3,
+                   1, "ends in a dead end"},
         BrokenText{"TooManyBots",
-                   "[track]\npieces = [{ straight = 300 }]\n[bots]\ncars = [{distance=10},{distance=20},{distance=30},"
+                   "[track]\npieces = [{ straight = 300 }]\n[bots]\ncars = "
+                   "[{distance=10},{distance=20},{distance=30},"
                    "{distance=40},{distance=50},{distance=60},{distance=70}]\n",
                    4, 8, "at most 6"},
-        BrokenText{"BotWithoutDistance", "[track]\npieces = [{ straight = 300 }]\n[bots]\ncars = [{ lane = 2 }]\n", 4,
-                   9, "needs a 'distance'"},
+        BrokenText{"BotWithoutDistance",
+                   "[track]\npieces = [{ straight = 300 }]\n[bots]\ncars = [{ lane = 2 }]\n", 4, 9,
+                   "needs a 'distance'"},
         BrokenText{"HintOnMissingPiece",
                    "[track]\npieces = [{ straight = 300 }]\n[[hints]]\nkind = \"sling\"\npiece = 4\n", 5, 9,
                    "allowed from 1 to 1"},
         BrokenText{"HintPieceNotWhole",
                    "[track]\npieces = [{ straight = 300 }]\n[[hints]]\nkind = \"sling\"\npiece = 1.5\n", 5, 9,
                    "must be a whole number, not a float"},
-        BrokenText{"RadiusLeavesPostOnRoad",
-                   "[track]\nhalf_width = 10\npieces = [{ straight = 50 }, { corner = \"left\", radius = 10 }, "
-                   "{ straight = 50 }]\n",
-                   3, 30, "puts the post on the road"},
-        BrokenText{"TurnRightBeforeFinish", "[track]\npieces = [{ straight = 50 }, { corner = \"left\" }]\n", 2, 30,
-                   "before the finish line"},
-        BrokenText{"PostOutOfReach",
-                   "[track]\npieces = [{ straight = 50 }, { corner = \"left\", radius = 20 }, { straight = 50 }]\n"
-                   "[player]\nreach = 18\n",
-                   2, 30, "beyond the player's reach of 18"},
+        BrokenText{
+            "RadiusLeavesPostOnRoad",
+            "[track]\nhalf_width = 10\npieces = [{ straight = 50 }, { corner = \"left\", radius = 10 }, "
+            "{ straight = 50 }]\n",
+            3, 30, "puts the post on the road"},
+        BrokenText{"TurnRightBeforeFinish", "[track]\npieces = [{ straight = 50 }, { corner = \"left\" }]\n",
+                   2, 30, "before the finish line"},
+        BrokenText{
+            "PostOutOfReach",
+            "[track]\npieces = [{ straight = 50 }, { corner = \"left\", radius = 20 }, { straight = 50 }]\n"
+            "[player]\nreach = 18\n",
+            2, 30, "beyond the player's reach of 18"},
         BrokenText{"PlayerOnCorner", "[track]\npieces = [{ corner = \"left\" }, { straight = 50 }]\n", 1, 1,
                    "not on a straight"},
         BrokenText{"BotOffTheRoad",
-                   "[track]\npieces = [{ straight = 300 }]\n[bots]\ncars = [{ distance = 30, lane = 6 }]\n", 4, 9,
-                   "too near a wall"},
-        BrokenText{"BotOnThePlayer", "[track]\npieces = [{ straight = 300 }]\n[bots]\ncars = [{ distance = 8 }]\n", 4,
-                   9, "units from the player"},
-        BrokenText{"SlingHintWithoutPost", "[track]\npieces = [{ straight = 300 }]\n[[hints]]\nkind = \"sling\"\n"
-                                           "piece = 1\noffset = 100\n",
+                   "[track]\npieces = [{ straight = 300 }]\n[bots]\ncars = [{ distance = 30, lane = 6 }]\n",
+                   4, 9, "too near a wall"},
+        BrokenText{"BotOnThePlayer",
+                   "[track]\npieces = [{ straight = 300 }]\n[bots]\ncars = [{ distance = 8 }]\n", 4, 9,
+                   "units from the player"},
+        BrokenText{"SlingHintWithoutPost",
+                   "[track]\npieces = [{ straight = 300 }]\n[[hints]]\nkind = \"sling\"\n"
+                   "piece = 1\noffset = 100\n",
                    3, 1, "no post lies within"},
-        BrokenText{"PushHintWithoutBot", "[track]\npieces = [{ straight = 300 }]\n[[hints]]\nkind = \"push\"\n"
-                                         "piece = 1\noffset = 100\n",
+        BrokenText{"PushHintWithoutBot",
+                   "[track]\npieces = [{ straight = 300 }]\n[[hints]]\nkind = \"push\"\n"
+                   "piece = 1\noffset = 100\n",
                    3, 1, "no bot to push"},
-        BrokenText{"PushHintBesidePost",
-                   "[track]\npieces = [{ straight = 100 }, { corner = \"right\" }, { straight = 60 }]\n"
-                   "[bots]\ncars = [{ distance = 20 }]\n[[hints]]\nkind = \"push\"\npiece = 2\noffset = -10\n",
-                   5, 1, "would hook it"},
+        BrokenText{
+            "PushHintBesidePost",
+            "[track]\npieces = [{ straight = 100 }, { corner = \"right\" }, { straight = 60 }]\n"
+            "[bots]\ncars = [{ distance = 20 }]\n[[hints]]\nkind = \"push\"\npiece = 2\noffset = -10\n",
+            5, 1, "would hook it"},
         BrokenText{"HintAtCornerExit",
                    "[track]\npieces = [{ straight = 100 }, { corner = \"right\" }, { straight = 100 }]\n"
                    "[[hints]]\nkind = \"sling\"\npiece = 3\noffset = 20\n",
                    3, 1, "20 units past the exit"},
-        BrokenText{"ActiveWallOffRoad",
-                   "[track]\npieces = [{ straight = 300 }]\n[[active_walls]]\npiece = 1\noffset = 100\nwidth = 10\n"
-                   "lane = 5\n",
-                   3, 1, "reaches beyond the road"}),
+        BrokenText{
+            "ActiveWallOffRoad",
+            "[track]\npieces = [{ straight = 300 }]\n[[active_walls]]\npiece = 1\noffset = 100\nwidth = 10\n"
+            "lane = 5\n",
+            3, 1, "reaches beyond the road"}),
     [](const ::testing::TestParamInfo<BrokenText>& info) { return std::string(info.param.name); });
 
 TEST(LevelLoader, ReportsEveryMistakeInFileOrder) {
-    auto result = ParseLevel("[track]\npieces = [{ straight = -1 }, { corner = \"up\" }]\n[player]\nspeed = 3\n", "x");
+    auto result =
+        ParseLevel("[track]\npieces = [{ straight = -1 }, { corner = \"up\" }]\n[player]\nspeed = 3\n", "x");
     ASSERT_TRUE(std::holds_alternative<LoadError>(result));
     const LoadError& error = std::get<LoadError>(result);
     ASSERT_EQ(error.issues.size(), 3u) << error.ToString();
@@ -238,7 +254,8 @@ TEST(LevelLoader, ReportsEveryMistakeInFileOrder) {
 TEST(LevelLoader, RefusesAMissingFileWithItsName) {
     auto result = LoadLevelFile(FixturePath("no_such_level.toml"));
     ASSERT_TRUE(std::holds_alternative<LoadError>(result));
-    EXPECT_EQ(std::get<LoadError>(result).ToString(), FixturePath("no_such_level.toml") + ": cannot open the level file");
+    EXPECT_EQ(std::get<LoadError>(result).ToString(),
+              FixturePath("no_such_level.toml") + ": cannot open the level file");
 }
 
 TEST(LevelLoader, SurvivesHostileText) {

@@ -9,8 +9,12 @@
 
 namespace content::test {
 
-inline std::string FixturePath(const std::string& name) { return std::string(TETHER_FIXTURES_DIR) + "/" + name; }
-inline std::string LevelPath(int n) { return std::string(TETHER_LEVELS_DIR) + "/level_" + std::to_string(n) + ".toml"; }
+inline std::string FixturePath(const std::string& name) {
+    return std::string(TETHER_FIXTURES_DIR) + "/" + name;
+}
+inline std::string LevelPath(int n) {
+    return std::string(TETHER_LEVELS_DIR) + "/level_" + std::to_string(n) + ".toml";
+}
 
 /// The level at `path`; a refused file fails the calling test with the loader's message.
 inline LevelDesc MustLoad(const std::string& path) {

@@ -16,7 +16,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-Vec3 YawDir(float yaw) { return {std::sin(yaw * kPi / 180.f), 0.f, std::cos(yaw * kPi / 180.f)}; }
+Vec3 YawDir(float yaw) {
+    return {std::sin(yaw * kPi / 180.f), 0.f, std::cos(yaw * kPi / 180.f)};
+}
 
 float DistanceToLine(const Vec3& p, const Vec3& a, const Vec3& b) {
     Vec3 d = b - a, v = p - a;
@@ -32,12 +34,15 @@ float DistanceToBox(const Vec3& p, const TrackLayout::Box& box) {
     return std::hypot(u, w);
 }
 
-bool IsTurn(Kind k) { return k == Kind::Corner || k == Kind::UTurn; }
+bool IsTurn(Kind k) {
+    return k == Kind::Corner || k == Kind::UTurn;
+}
 
 // Every good track: the fixtures that load and the six levels.
 std::vector<std::string> GoodTracks() {
     std::vector<std::string> paths;
-    for (const char* f : {"one_corner.toml", "s_bend.toml", "u_turn.toml", "wall_ahead.toml", "push_hint.toml"})
+    for (const char* f :
+         {"one_corner.toml", "s_bend.toml", "u_turn.toml", "wall_ahead.toml", "push_hint.toml"})
         paths.push_back(FixturePath(f));
     for (int n = 1; n <= 6; ++n) paths.push_back(LevelPath(n));
     return paths;
@@ -175,7 +180,8 @@ TEST_P(EveryTrack, WallsSealTheTrack) {
     const int nx = static_cast<int>(g.size.x / kCell) + 1, nz = static_cast<int>(g.size.z / kCell) + 1;
     std::vector<char> blocked(static_cast<size_t>(nx) * nz, 0), seen(blocked.size(), 0);
     auto cellOf = [&](const Vec3& p) {
-        return std::pair<int, int>{static_cast<int>((p.x - x0) / kCell), static_cast<int>((p.z - z0) / kCell)};
+        return std::pair<int, int>{static_cast<int>((p.x - x0) / kCell),
+                                   static_cast<int>((p.z - z0) / kCell)};
     };
     for (const TrackLayout::Box& wall : layout.walls) {
         float reach = std::hypot(wall.size.x, wall.size.z) * 0.5f + kCell;
@@ -238,7 +244,8 @@ TEST_P(EveryTrack, StartsStandWhereTheFileSays) {
     EXPECT_FLOAT_EQ(layout.playerStart.yaw, p.yaw);
     ASSERT_EQ(layout.botStarts.size(), desc.bots.size());
     for (size_t i = 0; i < desc.bots.size(); ++i)
-        EXPECT_EQ(layout.botStarts[i].position, layout.PoseAt(desc.bots[i].distance, desc.bots[i].lane).position);
+        EXPECT_EQ(layout.botStarts[i].position,
+                  layout.PoseAt(desc.bots[i].distance, desc.bots[i].lane).position);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, EveryTrack, ::testing::ValuesIn(GoodTracks()),
@@ -274,7 +281,8 @@ TEST(TrackGeometry, FinishHasItsLineConfettiAndRunout) {
     ASSERT_EQ(f.crackers.size(), 2u);
     for (const TrackLayout::Pose& c : f.crackers) {
         Vec3 off = c.position - f.pose.position;
-        EXPECT_NEAR(std::abs(off.z), desc.halfWidth + LevelRules::Sizes::WALL_THICKNESS + LevelRules::Sizes::CRACKER_GAP,
+        EXPECT_NEAR(std::abs(off.z),
+                    desc.halfWidth + LevelRules::Sizes::WALL_THICKNESS + LevelRules::Sizes::CRACKER_GAP,
                     1e-3f);
         EXPECT_NEAR(off.x, 0.f, 1e-3f);
         // Facing the road.
@@ -323,7 +331,8 @@ TEST_P(Crossings, AreFoundBetweenPiecesThatDoNotFollowEachOther) {
     auto result = ParseLevel(text, "t.toml");
     bool refused = std::holds_alternative<LoadError>(result);
     std::string message = refused ? std::get<LoadError>(result).ToString() : "";
-    EXPECT_EQ(refused && message.find("runs into itself") != std::string::npos, GetParam().crosses) << message;
+    EXPECT_EQ(refused && message.find("runs into itself") != std::string::npos, GetParam().crosses)
+        << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -335,9 +344,10 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         CrossingCase{"UTurnsSameWay",
                      "{straight=60},{uturn=\"left\"},{straight=50},{uturn=\"left\"},{straight=80}", true},
-        CrossingCase{"UTurnSerpentine",
-                     "{straight=60},{uturn=\"left\",radius=8},{straight=50},{uturn=\"right\",radius=8},{straight=60}",
-                     false},
+        CrossingCase{
+            "UTurnSerpentine",
+            "{straight=60},{uturn=\"left\",radius=8},{straight=50},{uturn=\"right\",radius=8},{straight=60}",
+            false},
         CrossingCase{"Staircase",
                      "{straight=60},{corner=\"right\"},{straight=50},{corner=\"left\"},{straight=50},"
                      "{corner=\"right\"},{straight=50}",
@@ -353,7 +363,8 @@ TEST(TrackGeometry, APostNearerThanTheTurnsOwnAtThePressIsRefused) {
     layout.posts.push_back({Vec3{-9.f, 0.f, 72.f}, 0.75f, 3.f, 2});
     auto issues = CheckLevel(desc, layout);
     bool found = std::any_of(issues.begin(), issues.end(), [&](const LoadError::Issue& i) {
-        return i.line == desc.pieces[1].at.line && i.message.find("post of piece 3 is nearer") != std::string::npos;
+        return i.line == desc.pieces[1].at.line &&
+               i.message.find("post of piece 3 is nearer") != std::string::npos;
     });
     EXPECT_TRUE(found);
 }
