@@ -58,6 +58,7 @@ check-sanitize: setup
 	@JOBS=$(JOBS) sh scripts/check-sanitize.sh
 
 fuzz:
+	@sh scripts/setup.sh clang-14 libclang-rt-14-dev
 	@sh scripts/fuzz.sh
 
 soak: setup build

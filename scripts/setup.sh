@@ -1,12 +1,13 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages the build and the tests need, only those missing; packages
+# named on the command line are added (the fuzzers' clang, say).
 # Runs apt-get update once, and only when something is missing; uses sudo when not root.
 set -eu
 PACKAGES="cmake ninja-build g++ make pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core
 libbullet-dev libopenal-dev libglm-dev libtomlplusplus-dev libcli11-dev
-xvfb xauth"
+xvfb xauth $*"
 
 missing=""
 for p in $PACKAGES; do

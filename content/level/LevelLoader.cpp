@@ -22,6 +22,7 @@
 
 #include "content/level/LevelChecks.h"
 #include "content/level/NumberText.h"
+#include "content/level/TomlGuard.h"
 #include "content/level/TrackBuilder.h"
 
 namespace content {
@@ -425,13 +426,13 @@ std::variant<LevelDesc, LoadError> Parse(std::string_view text, std::string_view
 #if TOML_EXCEPTIONS
     toml::table root;
     try {
-        root = toml::parse(text, fileName);
+        root = toml::parse(ReplaceUnsafeCharacters(text), fileName);
     } catch (const toml::parse_error& e) {
         return Refuse(fileName, {{SourceOf(e.source()).line, SourceOf(e.source()).column,
                                   std::string(e.description())}});
     }
 #else
-    toml::parse_result parsed = toml::parse(text, fileName);
+    toml::parse_result parsed = toml::parse(ReplaceUnsafeCharacters(text), fileName);
     if (!parsed) {
         const toml::parse_error& e = parsed.error();
         return Refuse(fileName, {{SourceOf(e.source()).line, SourceOf(e.source()).column,
