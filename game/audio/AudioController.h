@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/FloatPair.h"
 
 namespace engine {
 class AudioSource;
@@ -14,11 +15,6 @@ namespace game {
 /// those calls into fades. Bots play the engine, drift and brake at half volume.
 class AudioController : public engine::Component {
 public:
-    /// Two floats stored together: a lower and an upper value.
-    struct FloatPair {
-        float lower = 0.f;
-        float upper = 0.f;
-    };
 
     engine::Ref<engine::AudioSource> _engine;
     engine::Ref<engine::AudioSource> _drift;

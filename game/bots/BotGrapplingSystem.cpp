@@ -168,7 +168,7 @@ void BotGrapplingSystem::DrawRope() {
 }
 
 engine::Routine BotGrapplingSystem::ResetHook() {
-    float delay = GetEngine().GetRandom().Range(_botHookResetDelay.x, _botHookResetDelay.y);
+    float delay = GetEngine().GetRandom().Range(_botHookResetDelay.lower, _botHookResetDelay.upper);
     co_await engine::Wait(delay);
 
     StartRoutine(DelayBeforeHook());

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/core/FloatPair.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 
@@ -50,7 +51,7 @@ public:
     int32_t _maxHookAngle = 80;
     engine::Ref<engine::GameObject> _hookPool;
     /// Bounds in seconds of the random delay before a reset takes effect (x lower, y upper).
-    engine::Vec2 _botHookResetDelay{0.f, 0.2f};
+    FloatPair _botHookResetDelay{0.f, 0.2f};
 
     void OnStart() override;
     void OnUpdate() override;
