@@ -7,7 +7,14 @@
 namespace engine {
 
 Tween& Tweens::Start(Tween::Kind kind, GameObject& object, const Vec3& from, const Vec3& to, float duration) {
-    auto t = std::make_unique<Tween>();
+    std::unique_ptr<Tween> t;
+    if (_spare.empty()) {
+        t = std::make_unique<Tween>();
+    } else {
+        t = std::move(_spare.back());
+        _spare.pop_back();
+        *t = Tween();
+    }
     t->_kind = kind;
     t->_object = &object;
     t->_token = object.Token();
@@ -82,7 +89,19 @@ void Tweens::AfterRoutines(Engine& engine, float dt) {
             }
         }
     }
-    _tweens.erase(std::remove_if(_tweens.begin(), _tweens.end(), [](auto& t) { return t->_dead; }), _tweens.end());
+    // Finished tweens keep their memory for the next ones (hooks fly many times a race).
+    size_t kept = 0;
+    for (size_t i = 0; i < _tweens.size(); ++i) {
+        if (!_tweens[i]->_dead) {
+            if (kept != i) _tweens[kept] = std::move(_tweens[i]);
+            ++kept;
+            continue;
+        }
+        _tweens[i]->_onComplete = nullptr;
+        _tweens[i]->_token.reset();
+        _spare.push_back(std::move(_tweens[i]));
+    }
+    _tweens.resize(kept);
 }
 
 }  // namespace engine

@@ -60,6 +60,7 @@ private:
     static void Apply(Tween& t, float fraction);
 
     std::vector<std::unique_ptr<Tween>> _tweens;
+    std::vector<std::unique_ptr<Tween>> _spare;  // finished ones, reused by Start
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -19,8 +21,9 @@ public:
     virtual ~Component() = default;
 
     GameObject& Object() const { return *_object; }
-    Transform& GetTransform() const;
-    Engine& GetEngine() const;
+    // Defined in GameObject.h, which every user of a component's object includes.
+    inline Transform& GetTransform() const;
+    inline Engine& GetEngine() const;
 
     bool Enabled() const { return _enabled; }
     /// Enabling or disabling calls OnEnable / OnDisable when the object is active.
@@ -29,6 +32,21 @@ public:
     bool IsActiveAndEnabled() const;
     /// Its start callback has run (contact callbacks reach only started components).
     bool Started() const { return _started; }
+
+    /// Callbacks that run every frame or step, as bits.
+    enum Callback : uint8_t {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kTriggerEnter = 8,
+        kTriggerExit = 16,
+        kCollisionEnter = 32,
+        kCollisionStay = 64,
+        kCollisionExit = 128,
+    };
+    /// Whether the concrete class overrides the callback (known from the type it was added
+    /// as). The engine does not call the ones left empty.
+    bool Overrides(Callback callback) const { return (_overrides & callback) != 0; }
 
     /// Starts a routine owned by this component's object: it runs at once up to its
     /// first wait, and ends without its remaining steps when the object is destroyed
@@ -56,6 +74,8 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* _object = nullptr;
+    uint32_t _index = 0;   // place on its object, for the frame callbacks' order
+    uint8_t _overrides = 0;  // Callback bits of the concrete class
     bool _enabled = true;
     bool _created = false;
     bool _started = false;

@@ -84,16 +84,50 @@ bool Engine::IsPersistent(const GameObject& object) const {
 bool Engine::Findable(const GameObject& o) const { return !o._dormant && !o._pendingDestroy && o.ActiveInHierarchy(); }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (auto& o : _objects)
-        if (o->_tag == tag && Findable(*o)) return o.get();
+    if (tag == GameObject::kUntagged) {
+        for (auto& o : _objects)
+            if (o->_tag == tag && Findable(*o)) return o.get();
+        return nullptr;
+    }
+    auto it = _tagged.find(tag);
+    if (it == _tagged.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (Findable(*o)) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : _objects)
-        if (o->_tag == tag && Findable(*o)) out.push_back(o.get());
+    if (tag == GameObject::kUntagged) {
+        for (auto& o : _objects)
+            if (o->_tag == tag && Findable(*o)) out.push_back(o.get());
+        return out;
+    }
+    auto it = _tagged.find(tag);
+    if (it == _tagged.end()) return out;
+    for (GameObject* o : it->second)
+        if (Findable(*o)) out.push_back(o);
     return out;
+}
+
+// Buckets stay in creation order, which is id order.
+void Engine::Retag(GameObject& object, const std::string& oldTag) {
+    if (!object._token->alive) return;
+    if (oldTag != GameObject::kUntagged) {
+        auto it = _tagged.find(oldTag);
+        if (it != _tagged.end()) std::erase(it->second, &object);
+    }
+    if (object._tag == GameObject::kUntagged) return;
+    auto& bucket = _tagged[object._tag];
+    auto at = std::upper_bound(bucket.begin(), bucket.end(), object._id,
+                               [](uint64_t id, const GameObject* o) { return id < o->_id; });
+    bucket.insert(at, &object);
+}
+
+void Engine::Untag(GameObject& object) {
+    if (object._tag == GameObject::kUntagged) return;
+    auto it = _tagged.find(object._tag);
+    if (it != _tagged.end()) std::erase(it->second, &object);
 }
 
 // --- callbacks -------------------------------------------------------------------
@@ -153,21 +187,73 @@ void Engine::RunPendingStarts() {
     }
 }
 
-void Engine::Dispatch(Phase phase) {
-    const size_t n = _objects.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* o = _objects[i].get();
-        if (o->_dormant || !o->_activeSelf || !o->ActiveInHierarchy()) continue;
-        for (size_t j = 0; j < o->_components.size(); ++j) {
-            Component* c = o->_components[j].get();
-            if (!c->_enabled || !c->_started) continue;
-            switch (phase) {
-                case Phase::FixedUpdate: c->OnFixedUpdate(); break;
-                case Phase::Update: c->OnUpdate(); break;
-                case Phase::LateUpdate: c->OnLateUpdate(); break;
+// Frame callbacks run by object creation (id), then by place on the object.
+bool Engine::CallbackBefore(const Component* a, uint64_t id, uint32_t index) {
+    const uint64_t aid = a->_object->_id;
+    return aid != id ? aid < id : a->_index < index;
+}
+
+void Engine::MergeNewCallbacks() {
+    if (_newCallbacks.empty()) return;
+    std::sort(_newCallbacks.begin(), _newCallbacks.end(), [](const Component* a, const Component* b) {
+        return CallbackBefore(a, b->Object().Id(), b->_index);
+    });
+    const uint8_t bits[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+    for (int phase = 0; phase < 3; ++phase) {
+        std::vector<Component*>& list = _callbackLists[phase];
+        for (Component* c : _newCallbacks) {
+            if (!(c->_overrides & bits[phase])) continue;
+            // Usually a new object, so at the end; a component added to an older object
+            // goes in at its place.
+            if (list.empty() || CallbackBefore(list.back(), c->Object().Id(), c->_index)) {
+                list.push_back(c);
+                continue;
             }
-            if (!o->_activeSelf) break;  // the callback deactivated its own object
+            auto at = std::upper_bound(list.begin(), list.end(), c, [](const Component* x, const Component* y) {
+                return CallbackBefore(x, y->Object().Id(), y->_index);
+            });
+            list.insert(at, c);
         }
+    }
+    _newCallbacks.clear();
+}
+
+// Only components that override the phase's callback are listed: calling the others would
+// do nothing. The checks are the ones a walk over every object and component makes: an
+// object is looked at when its turn comes, and once a callback deactivates its own object
+// the rest of that object's components wait for the next frame.
+void Engine::Dispatch(Phase phase) {
+    MergeNewCallbacks();
+    const std::vector<Component*>& list = _callbackLists[static_cast<int>(phase)];
+    const GameObject* current = nullptr;
+    bool live = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        GameObject* o = c->_object;
+        if (o != current) {
+            current = o;
+            live = !o->_dormant && o->_activeSelf && o->ActiveInHierarchy();
+        }
+        if (!live || !c->_enabled || !c->_started) continue;
+        const uint64_t version = _callbackListsVersion;
+        const uint64_t id = o->_id;
+        const uint32_t index = c->_index;
+        switch (phase) {
+            case Phase::FixedUpdate: c->OnFixedUpdate(); break;
+            case Phase::Update: c->OnUpdate(); break;
+            case Phase::LateUpdate: c->OnLateUpdate(); break;
+        }
+        if (version != _callbackListsVersion) {
+            // A callback destroyed objects on the spot (a scene load dropping a half-built
+            // one): go on after the component just called, wherever it is now.
+            auto next = std::partition_point(list.begin(), list.end(), [&](const Component* y) {
+                return CallbackBefore(y, id, index) || (y->Object().Id() == id && y->_index == index);
+            });
+            i = static_cast<size_t>(next - list.begin()) - 1;  // wraps round to the first entry
+            current = nullptr;
+            continue;
+        }
+        if (!o->_activeSelf) live = false;  // the callback deactivated its own object
     }
 }
 
@@ -258,12 +344,17 @@ void Engine::DestroyNow(GameObject& root) {
     for (GameObject* o : subtree) {
         for (auto& s : _systems) s->OnObjectDestroyed(*o);
         StopRoutines(*o);
+        Untag(*o);
         o->_token->alive = false;
     }
     if (Transform* p = root.transform._parent) {
         auto& siblings = p->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform), siblings.end());
         root.transform._parent = nullptr;
+        root.transform._rotationKnown = root.transform._scaleKnown = true;  // so the walk cannot stop at once
+        root.transform.ForgetWorld();
+        root._activeInHierarchy = 0;
+        root.ForgetActive();
     }
 }
 
@@ -280,10 +371,18 @@ void Engine::ProcessDestruction() {
                 any = true;
             }
     }
-    if (any)
-        _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
-                                      [](const std::unique_ptr<GameObject>& o) { return !o->_token->alive; }),
-                       _objects.end());
+    if (any) EraseDeadObjects();
+}
+
+void Engine::EraseDeadObjects() {
+    auto dead = [](const Component* c) { return !c->_object->_token->alive; };
+    bool removed = false;
+    for (auto& list : _callbackLists) removed |= std::erase_if(list, dead) > 0;
+    std::erase_if(_newCallbacks, dead);
+    if (removed) ++_callbackListsVersion;
+    _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return !o->_token->alive; }),
+                   _objects.end());
 }
 
 void Engine::DestroyScene(int keepSceneId) {
@@ -294,9 +393,7 @@ void Engine::DestroyScene(int keepSceneId) {
     for (GameObject* r : roots) DestroyNow(*r);
     // Destroy callbacks may have marked more objects.
     ProcessDestruction();
-    _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
-                                  [](const std::unique_ptr<GameObject>& o) { return !o->_token->alive; }),
-                   _objects.end());
+    EraseDeadObjects();
 }
 
 // --- loop --------------------------------------------------------------------------
@@ -353,6 +450,10 @@ void Engine::Shutdown() {
         if (!o->transform._parent) roots.push_back(o.get());
     for (GameObject* r : roots) DestroyNow(*r);
     ProcessDestruction();
+    for (auto& list : _callbackLists) list.clear();
+    _newCallbacks.clear();
+    ++_callbackListsVersion;
+    _tagged.clear();
     _objects.clear();
     for (auto& e : _routines) e.running = false, e.cancelled = true;
     CompactRoutines();

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -59,14 +62,21 @@ public:
     T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         _systems.push_back(std::move(system));
+        _systemLookups.clear();
         return ref;
     }
-    /// The first system of type T, or null.
+    /// The first system of type T, or null. Components ask every frame; each type is
+    /// looked up once and remembered until the next AddSystem.
     template <class T>
     T* FindSystem() const {
+        const std::type_info* type = &typeid(T);
+        for (const auto& [t, s] : _systemLookups)
+            if (t == type) return static_cast<T*>(s);
+        T* found = nullptr;
         for (auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        _systemLookups.emplace_back(type, found);
+        return found;
     }
 
     // --- routines --------------------------------------------------------------
@@ -106,13 +116,32 @@ private:
     bool Findable(const GameObject& object) const;
     void DestroyScene(int keepSceneId);
     void NotifyReparented(GameObject& object);
+    void EraseDeadObjects();
+    static bool CallbackBefore(const Component* a, uint64_t id, uint32_t index);
+    void MergeNewCallbacks();
+    void Retag(GameObject& object, const std::string& oldTag);
+    void Untag(GameObject& object);
 
     Time _time;
     Random _random;
     std::unique_ptr<Clock> _clock;
     SceneManager _scenes;
     std::vector<std::unique_ptr<System>> _systems;
+    // FindSystem's answers, as (type asked for, system or null).
+    mutable std::vector<std::pair<const std::type_info*, System*>> _systemLookups;
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
+    // The components that override each frame callback, in the order the frame calls them
+    // (object creation, then place on the object); new ones wait in _newCallbacks until
+    // the next dispatch. _callbackListsVersion changes whenever entries leave the lists.
+    std::vector<Component*> _callbackLists[3];
+    std::vector<Component*> _newCallbacks;
+    uint64_t _callbackListsVersion = 0;
+    // Objects by tag, in creation order; untagged objects are not listed.
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> _tagged;
     std::vector<GameObject*> _toDestroy;
     std::vector<std::pair<LifeTokenPtr, Component*>> _pendingStarts;
     std::vector<RoutineEntry> _routines;

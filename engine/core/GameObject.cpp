@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -12,18 +14,36 @@ GameObject::GameObject(Engine& engine, std::string name, uint64_t id)
 
 GameObject::~GameObject() { _token->alive = false; }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == _tag) return;
+    std::string old = std::exchange(_tag, std::move(tag));
+    _engine->Retag(*this, old);
+}
+
 void GameObject::SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->Parent())
-        if (!t->Object()._activeSelf) return false;
-    return true;
+    if (_activeInHierarchy < 0) {
+        // The parent first, even when this one is inactive, so that what is known here is
+        // known all the way up.
+        const Transform* p = transform.Parent();
+        const bool parentActive = !p || p->Object().ActiveInHierarchy();
+        _activeInHierarchy = parentActive && _activeSelf ? 1 : 0;
+    }
+    return _activeInHierarchy == 1;
+}
+
+void GameObject::ForgetActive() {
+    if (_activeInHierarchy < 0) return;  // then nothing below is known either
+    _activeInHierarchy = -1;
+    for (Transform* c : transform.Children()) c->Object().ForgetActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == _activeSelf) return;
     bool parentActive = !transform.Parent() || transform.Parent()->Object().ActiveInHierarchy();
     _activeSelf = active;
+    ForgetActive();
     if (!parentActive) return;  // the hierarchy state does not change
     if (active)
         _engine->OnBecameActive(*this);
@@ -42,13 +62,14 @@ std::vector<GameObject*> GameObject::Children() const {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->_object = this;
+    component->_index = static_cast<uint32_t>(_components.size());
     Component& c = *component;
     _components.push_back(std::move(component));
+    if (c._overrides & (Component::kFixedUpdate | Component::kUpdate | Component::kLateUpdate))
+        _engine->_newCallbacks.push_back(&c);
     _engine->AttachComponent(*this, c);
 }
 
-Transform& Component::GetTransform() const { return _object->transform; }
-Engine& Component::GetEngine() const { return _object->GetEngine(); }
 
 bool Component::IsActiveAndEnabled() const { return _enabled && _object->ActiveInHierarchy() && !_object->_dormant; }
 

@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -28,8 +30,11 @@ public:
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+    /// The tag of an object that has none.
+    static constexpr const char* kUntagged = "Untagged";
+
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
     void SetLayer(int layer);
@@ -53,6 +58,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        static_cast<Component&>(ref)._overrides = OverridesOf<T>();
         Attach(std::move(owned));
         return ref;
     }
@@ -61,7 +67,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast::To<T>(c.get())) return t;
         return nullptr;
     }
     /// The first T on this object or its ancestors, nearest first.
@@ -86,7 +92,7 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast::To<T>(c.get())) out.push_back(t);
         for (Transform* child : transform.Children()) {
             GameObject& c = child->Object();
             if (!includeInactive && !c.ActiveSelf()) continue;
@@ -103,11 +109,73 @@ private:
     GameObject(Engine& engine, std::string name, uint64_t id);
     void Attach(std::unique_ptr<Component> component);
 
+    // Whether T overrides a callback: `&T::OnUpdate` names Component's own member unless
+    // some class between overrides it. An override the engine cannot see (not public)
+    // counts as one.
+    template <class T, class = void>
+    struct KeepsFixedUpdate : std::false_type {};
+    template <class T>
+    struct KeepsFixedUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>>>
+        : std::true_type {};
+    template <class T, class = void>
+    struct KeepsUpdate : std::false_type {};
+    template <class T>
+    struct KeepsUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>>>
+        : std::true_type {};
+    template <class T, class = void>
+    struct KeepsLateUpdate : std::false_type {};
+    template <class T>
+    struct KeepsLateUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>>>
+        : std::true_type {};
+    using ContactCallback = void (Component::*)(Collider&);
+    template <class T, class = void>
+    struct KeepsTriggerEnter : std::false_type {};
+    template <class T>
+    struct KeepsTriggerEnter<T, std::enable_if_t<std::is_same_v<decltype(&T::OnTriggerEnter), ContactCallback>>>
+        : std::true_type {};
+    template <class T, class = void>
+    struct KeepsTriggerExit : std::false_type {};
+    template <class T>
+    struct KeepsTriggerExit<T, std::enable_if_t<std::is_same_v<decltype(&T::OnTriggerExit), ContactCallback>>>
+        : std::true_type {};
+    template <class T, class = void>
+    struct KeepsCollisionEnter : std::false_type {};
+    template <class T>
+    struct KeepsCollisionEnter<T, std::enable_if_t<std::is_same_v<decltype(&T::OnCollisionEnter), ContactCallback>>>
+        : std::true_type {};
+    template <class T, class = void>
+    struct KeepsCollisionStay : std::false_type {};
+    template <class T>
+    struct KeepsCollisionStay<T, std::enable_if_t<std::is_same_v<decltype(&T::OnCollisionStay), ContactCallback>>>
+        : std::true_type {};
+    template <class T, class = void>
+    struct KeepsCollisionExit : std::false_type {};
+    template <class T>
+    struct KeepsCollisionExit<T, std::enable_if_t<std::is_same_v<decltype(&T::OnCollisionExit), ContactCallback>>>
+        : std::true_type {};
+    template <class T>
+    static constexpr uint8_t OverridesOf() {
+        return (KeepsFixedUpdate<T>::value ? 0 : Component::kFixedUpdate) |
+               (KeepsUpdate<T>::value ? 0 : Component::kUpdate) |
+               (KeepsLateUpdate<T>::value ? 0 : Component::kLateUpdate) |
+               (KeepsTriggerEnter<T>::value ? 0 : Component::kTriggerEnter) |
+               (KeepsTriggerExit<T>::value ? 0 : Component::kTriggerExit) |
+               (KeepsCollisionEnter<T>::value ? 0 : Component::kCollisionEnter) |
+               (KeepsCollisionStay<T>::value ? 0 : Component::kCollisionStay) |
+               (KeepsCollisionExit<T>::value ? 0 : Component::kCollisionExit);
+    }
+
+    /// Drops the kept answer of ActiveInHierarchy here and below.
+    void ForgetActive();
+
     Engine* _engine;
     std::string _name;
-    std::string _tag = "Untagged";
+    std::string _tag = kUntagged;
     int _layer = 0;
     bool _activeSelf = true;
+    // ActiveInHierarchy's answer (-1: not known), kept until an activation or a parent
+    // changes here or above; known here implies known at the parent.
+    mutable int8_t _activeInHierarchy = -1;
     bool _pendingDestroy = false;
     bool _persistent = false;
     bool _dormant = false;  // built by a scene load that has not activated yet
@@ -116,5 +184,8 @@ private:
     LifeTokenPtr _token = std::make_shared<LifeToken>();
     std::vector<std::unique_ptr<Component>> _components;
 };
+
+inline Transform& Component::GetTransform() const { return _object->transform; }
+inline Engine& Component::GetEngine() const { return _object->GetEngine(); }
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "engine/core/Coroutine.h"
@@ -15,6 +19,15 @@ class Engine;
 class Routine {
 public:
     struct promise_type {
+        /// Coroutine frames come through here, counted, so a count of heap allocations
+        /// (the benchmarks keep one) can tell routine starts from everything else.
+        static void* operator new(std::size_t size) {
+            framesMade.fetch_add(1, std::memory_order_relaxed);
+            return ::operator new(size);
+        }
+        static void operator delete(void* frame) noexcept { ::operator delete(frame); }
+        static inline std::atomic<uint64_t> framesMade{0};
+
         Engine* engine = nullptr;
         double resumeAt = 0.0;      // game time at which a timed wait is over
         long long suspendFrame = 0;  // frame in which the routine last suspended
@@ -40,6 +53,9 @@ public:
     ~Routine() {
         if (_handle) _handle.destroy();
     }
+
+    /// Coroutine frames made so far by every routine of the program (all threads).
+    static uint64_t FramesMade() { return promise_type::framesMade.load(std::memory_order_relaxed); }
 
     /// Hands the coroutine over to the scheduler.
     Handle Release() { return std::exchange(_handle, {}); }

@@ -16,6 +16,14 @@ uint64_t g_stampCounter = 0;
 
 void Transform::Touch() { _stamp = ++g_stampCounter; }
 
+uint64_t Transform::LatestStamp() { return g_stampCounter; }
+
+void Transform::ForgetWorld() {
+    if (!_rotationKnown && !_scaleKnown) return;  // then nothing below is known either
+    _rotationKnown = _scaleKnown = false;
+    for (Transform* c : _children) c->ForgetWorld();
+}
+
 uint64_t Transform::ChangeStamp() const {
     uint64_t s = _stamp;
     for (const Transform* p = _parent; p; p = p->_parent) s = std::max(s, p->_stamp);
@@ -34,25 +42,40 @@ void Transform::SetLocalPosition(const Vec3& local) {
     Touch();
 }
 
-Quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quat Transform::Rotation() const {
+    if (!_rotationKnown) {
+        _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+        _rotationKnown = true;
+    }
+    return _worldRotation;
+}
 
 void Transform::SetRotation(const Quat& world) {
     Quat w = glm::normalize(world);
     _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * w) : w;
+    ForgetWorld();
     Touch();
 }
 
 void Transform::SetLocalRotation(const Quat& local) {
     _localRotation = glm::normalize(local);
+    ForgetWorld();
     Touch();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
     _localScale = s;
+    ForgetWorld();
     Touch();
 }
 
-Vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+Vec3 Transform::LossyScale() const {
+    if (!_scaleKnown) {
+        _worldScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
+        _scaleKnown = true;
+    }
+    return _worldScale;
+}
 
 Vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(FromEuler(degrees)); }
@@ -121,6 +144,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    _rotationKnown = _scaleKnown = true;  // so the walk below cannot stop here
+    ForgetWorld();
+    obj._activeInHierarchy = 0;
+    obj.ForgetActive();
     if (keepWorld) {
         _localPosition = _parent ? _parent->InverseTransformPoint(pos) : pos;
         _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rot) : rot;

@@ -72,10 +72,16 @@ public:
     /// Physics uses it to tell which objects code has moved.
     uint64_t ChangeStamp() const;
 
+    /// The newest change stamp of any transform (a transform changed since a stamp was
+    /// read when this is larger).
+    static uint64_t LatestStamp();
+
 private:
     friend class GameObject;
     friend class Engine;
     void Touch();
+    /// Drops the world rotation and scale kept here and below (they follow this one's).
+    void ForgetWorld();
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -84,6 +90,13 @@ private:
     Quat _localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 _localScale{1.f};
     uint64_t _stamp = 0;
+    // World rotation and scale, worked out from the parent's when first asked for and kept
+    // until a rotation, scale or parent changes here or above; the same arithmetic as
+    // walking up each time. Known here implies known at the parent.
+    mutable Quat _worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 _worldScale{1.f};
+    mutable bool _rotationKnown = false;
+    mutable bool _scaleKnown = false;
 };
 
 }  // namespace engine

@@ -12,7 +12,15 @@
 
 namespace engine {
 
+const ContactTracker::Entry* ContactTracker::Find(const std::vector<Entry>& list, const Key& key, size_t count) {
+    const auto end = list.begin() + static_cast<std::ptrdiff_t>(std::min(count, list.size()));
+    auto it = std::lower_bound(list.begin(), end, key, [](const Entry& e, const Key& k) { return e.first < k; });
+    return it != end && it->first == key ? &*it : nullptr;
+}
+
 void ContactTracker::Update(btDispatcher& dispatcher, const PhysicsWorldImpl& world) {
+    auto byKey = [](const Entry& x, const Entry& y) { return x.first < y.first; };
+    auto sameKey = [](const Entry& x, const Entry& y) { return x.first == y.first; };
     _current.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -29,28 +37,35 @@ void ContactTracker::Update(btDispatcher& dispatcher, const PhysicsWorldImpl& wo
             if (!ra || !rb || ra == rb) continue;
             if (ra->serial > rb->serial) std::swap(ra, rb);
             Key key{ra->serial, rb->serial};
-            if (distance >= 0.f && !_touching.count(key)) continue;
-            if (_current.count(key) || !world.Reportable(*ra, *rb)) continue;
-            _current.emplace(key, Pair{ra->collider, rb->collider, ra->trigger || rb->trigger});
+            if (distance >= 0.f && !Find(_touching, key)) continue;
+            if (!world.Reportable(*ra, *rb)) continue;
+            // Every point of one pair gives the same entry; the points of a manifold come
+            // together, and the duplicates left go below.
+            if (!_current.empty() && _current.back().first == key) continue;
+            _current.emplace_back(key, Pair{ra->collider, rb->collider, ra->trigger || rb->trigger});
         }
     }
+    std::sort(_current.begin(), _current.end(), byKey);
+    _current.erase(std::unique(_current.begin(), _current.end(), sameKey), _current.end());
 
     _events.clear();
+    const size_t found = _current.size();
     for (const auto& [key, pair] : _touching) {
-        if (_current.count(key)) continue;
+        if (Find(_current, key, found)) continue;  // the kept pairs after `found` are not sorted in yet
         if (pair.missed < kGraceSteps) {
             // Bullet drops the points of two boxes held at exactly zero gap for a step
             // now and then; a touch survives such a gap.
             Pair kept = pair;
             ++kept.missed;
-            _current.emplace(key, kept);
+            _current.emplace_back(key, kept);
         } else {
             _events.push_back({Kind::Exit, pair});
         }
     }
+    if (_current.size() > found) std::sort(_current.begin(), _current.end(), byKey);
     for (const auto& [key, pair] : _current) {
-        auto it = _touching.find(key);
-        if (it == _touching.end() || it->second.trigger != pair.trigger)
+        const Entry* was = Find(_touching, key);
+        if (!was || was->second.trigger != pair.trigger)
             _events.push_back({Kind::Enter, pair});
         else if (!pair.trigger && pair.missed == 0)
             _events.push_back({Kind::Stay, pair});
@@ -65,11 +80,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, const PhysicsWorldImpl& wo
 }
 
 void ContactTracker::Forget(uint64_t serial) {
-    for (auto it = _touching.begin(); it != _touching.end();)
-        if (it->first.first == serial || it->first.second == serial)
-            it = _touching.erase(it);
-        else
-            ++it;
+    std::erase_if(_touching, [serial](const Entry& e) { return e.first.first == serial || e.first.second == serial; });
 }
 
 void ContactTracker::Send(const Event& e) {
@@ -86,10 +97,16 @@ void ContactTracker::SendSide(Collider& self, Collider& other, Kind kind, bool t
 }
 
 void ContactTracker::SendTo(GameObject& target, Collider& self, Collider& other, Kind kind, bool trigger) {
+    Component::Callback callback = Component::kCollisionStay;
+    if (trigger) callback = kind == Kind::Enter ? Component::kTriggerEnter : Component::kTriggerExit;
+    if (!trigger && kind == Kind::Enter) callback = Component::kCollisionEnter;
+    if (!trigger && kind == Kind::Exit) callback = Component::kCollisionExit;
+    if (trigger && kind == Kind::Stay) return;  // triggers have no stay
     // By index: a callback may add components to this very object.
     for (size_t i = 0; i < target.Components().size(); ++i) {
-        if (!self.InWorld() || !other.InWorld()) return;  // a callback took one side out
         Component& c = *target.Components()[i];
+        if (!c.Overrides(callback)) continue;  // it would do nothing
+        if (!self.InWorld() || !other.InWorld()) return;  // a callback took one side out
         if (!c.Started() || !c.IsActiveAndEnabled()) continue;
         if (trigger) {
             if (kind == Kind::Enter) c.OnTriggerEnter(other);

@@ -2,7 +2,6 @@
 // Private to engine/physics: turns Bullet's manifolds into entry / stay / exit reports.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -51,8 +50,13 @@ private:
     static void SendSide(Collider& self, Collider& other, Kind kind, bool trigger);
     static void SendTo(GameObject& target, Collider& self, Collider& other, Kind kind, bool trigger);
 
-    std::map<Key, Pair> _touching;
-    std::map<Key, Pair> _current;  // reused between steps
+    using Entry = std::pair<Key, Pair>;
+    /// The entry of `key` among the first `count` entries of a list sorted by key, or null.
+    static const Entry* Find(const std::vector<Entry>& list, const Key& key, size_t count = SIZE_MAX);
+
+    // Sorted by key; vectors rather than maps so a step allocates nothing once they have grown.
+    std::vector<Entry> _touching;
+    std::vector<Entry> _current;  // reused between steps
     std::vector<Event> _events;
 };
 

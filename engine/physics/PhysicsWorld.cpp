@@ -82,5 +82,11 @@ size_t PhysicsWorld::ColliderCount() const {
 size_t PhysicsWorld::ContactCount() const {
     return _impl->contacts.Count();
 }
+double PhysicsWorld::SimulationSeconds() const {
+    return _impl->simulationSeconds;
+}
+uint64_t PhysicsWorld::SimulationSteps() const {
+    return _impl->simulationSteps;
+}
 
 }  // namespace engine

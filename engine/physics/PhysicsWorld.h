@@ -73,6 +73,10 @@ public:
     size_t ColliderCount() const;
     /// Pairs touching after the last step (for tests and tools).
     size_t ContactCount() const;
+    /// Wall seconds spent inside Bullet's own steps since the world was made, and their
+    /// number: what the rest of a frame is weighed against in the benchmarks.
+    double SimulationSeconds() const;
+    uint64_t SimulationSteps() const;
 
 private:
     friend class Collider;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -390,6 +391,9 @@ btTransform PhysicsWorldImpl::PoseInBody(const ColliderRecord& r, const BodyReco
 // --- stepping -----------------------------------------------------------------------
 
 void PhysicsWorldImpl::Sync(bool step) {
+    // Between steps only moved transforms matter: a ray cast after nothing has moved since
+    // the last one has nothing to write (bots cast several rays in a row).
+    if (!step && !refilter && !boundsStale && Transform::LatestStamp() == syncedStamp) return;
     if (refilter) {
         refilter = false;
         for (auto& r : colliders)
@@ -477,6 +481,7 @@ void PhysicsWorldImpl::Sync(bool step) {
         }
         if (step) r.settled = true;
     }
+    syncedStamp = Transform::LatestStamp();
 }
 
 void PhysicsWorldImpl::Step(float dt) {
@@ -488,18 +493,22 @@ void PhysicsWorldImpl::Step(float dt) {
             b->body->setAngularVelocity(b->body->getAngularVelocity() / (1.f + rb.angularDrag * dt));
     }
     // No substeps: the engine already runs one call per fixed step.
+    const auto begin = std::chrono::steady_clock::now();
     world.stepSimulation(dt, 0);
+    simulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    ++simulationSteps;
     ReadBack();
     contacts.Update(dispatcher, *this);
 }
 
 void PhysicsWorldImpl::ReadBack() {
     // Parents first, so a body below another body is placed against its parent's new pose.
-    std::vector<std::pair<int, BodyRecord*>> order;
-    order.reserve(bodies.size());
+    // Bodies of equal depth keep their order of entry; the list is kept between steps.
+    std::vector<std::pair<int, BodyRecord*>>& order = readOrder;
+    order.clear();
     for (auto& b : bodies) order.emplace_back(Depth(*b->object), b.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t i = 1; i < order.size(); ++i)  // insertion sort: stable, and no buffer to allocate
+        for (size_t j = i; j > 0 && order[j].first < order[j - 1].first; --j) std::swap(order[j], order[j - 1]);
     for (auto& [depth, bp] : order) {
         BodyRecord& b = *bp;
         const btTransform& pose = b.body->getWorldTransform();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -86,7 +87,11 @@ struct PhysicsWorldImpl {
     uint64_t nextSerial = 1;
     bool refilter = false;     // the layer matrix changed: every pair is judged again
     bool boundsStale = false;  // bodies moved since their broadphase bounds were taken
+    uint64_t syncedStamp = 0;  // Transform::LatestStamp() when the last Sync ended
+    double simulationSeconds = 0.0;  // wall time inside stepSimulation, for benchmarks
+    uint64_t simulationSteps = 0;
     ContactTracker contacts;
+    std::vector<std::pair<int, BodyRecord*>> readOrder;  // ReadBack's, kept for its memory
 };
 
 }  // namespace engine

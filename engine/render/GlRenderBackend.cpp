@@ -129,6 +129,11 @@ bool GlRenderBackend::Impl::Init(std::string& error) {
 
     gl::glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(options.samples, 1, std::max(maxSamples, 1));
+    // On the CPU, four samples a pixel double the time of a frame (540 x 960, measured).
+    const bool software = rendererName.find("llvmpipe") != std::string::npos ||
+                          rendererName.find("softpipe") != std::string::npos ||
+                          rendererName.find("SwiftShader") != std::string::npos;
+    if (software) samples = std::clamp(options.softwareSamples, 1, samples);
     return true;
 }
 

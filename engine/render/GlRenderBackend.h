@@ -21,6 +21,9 @@ public:
         std::function<Vec2()> drawableSize;
         /// Samples per pixel wanted; fewer where the GPU offers fewer, 1 turns it off.
         int samples = 4;
+        /// Samples per pixel on a software rasteriser (llvmpipe, softpipe, SwiftShader),
+        /// which pays for every sample on the CPU.
+        int softwareSamples = 1;
         /// Whether the context still exists, asked when the backend goes: if the window
         /// went first, its GL objects went with it and are not released again.
         std::function<bool()> contextAlive;

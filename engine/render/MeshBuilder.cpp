@@ -177,10 +177,27 @@ MeshPtr MeshBuilder::Sphere(float radius, int segments) {
 
 MeshPtr MeshBuilder::Merge(const std::vector<Part>& parts) {
     auto m = std::make_shared<Mesh>();
+    // Sized once: a merged scene mesh is large, and growing it would hold up to twice its size.
+    size_t vertices = 0, indices = 0;
+    for (const Part& part : parts)
+        if (part.mesh) {
+            vertices += part.mesh->positions.size();
+            indices += part.mesh->indices.size() / 3 * 3;
+        }
+    m->positions.reserve(vertices);
+    m->normals.reserve(vertices);
+    m->colors.reserve(vertices);
+    m->indices.reserve(indices);
+    Mesh withNormals;
     for (const Part& part : parts) {
         if (!part.mesh) continue;
-        Mesh source = *part.mesh;
-        if (source.normals.size() != source.positions.size()) ComputeNormals(source);
+        const Mesh* from = part.mesh.get();
+        if (from->normals.size() != from->positions.size()) {
+            withNormals = *from;
+            ComputeNormals(withNormals);
+            from = &withNormals;
+        }
+        const Mesh& source = *from;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));
         const bool mirrored = glm::determinant(glm::mat3(part.transform)) < 0.f;
         const uint32_t base = static_cast<uint32_t>(m->positions.size());

@@ -37,36 +37,43 @@ Value Evaluate(const std::vector<Key>& keys, float t, Value Key::*field, Value f
 
 }  // namespace
 
+namespace {
+
+// This system's object and its active descendants, as GetComponentsInChildren walks them,
+// without gathering them into a list first (smoke is switched on and off every step).
+template <class Fn>
+void ForEachSystem(GameObject& object, Fn&& fn) {
+    for (auto& c : object.Components())
+        if (auto* s = ComponentCast::To<ParticleSystem>(c.get())) fn(*s);
+    for (Transform* child : object.transform.Children())
+        if (child->Object().ActiveSelf()) ForEachSystem(child->Object(), fn);
+}
+
+template <class Fn>
+void ForEach(ParticleSystem& self, bool withChildren, Fn&& fn) {
+    if (withChildren)
+        ForEachSystem(self.Object(), fn);
+    else
+        fn(self);
+}
+
+}  // namespace
+
 void ParticleSystem::Play(bool withChildren) {
-    std::vector<ParticleSystem*> systems{this};
-    if (withChildren) {
-        systems.clear();
-        Object().GetComponentsInChildren(systems);
-    }
-    for (ParticleSystem* s : systems) {
-        if (s->_playing) continue;
-        s->_playing = true;
-        s->_cycleTime = 0.f;
-        s->_rateCarry = 0.f;
-    }
+    ForEach(*this, withChildren, [](ParticleSystem& s) {
+        if (s._playing) return;
+        s._playing = true;
+        s._cycleTime = 0.f;
+        s._rateCarry = 0.f;
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren) {
-    std::vector<ParticleSystem*> systems{this};
-    if (withChildren) {
-        systems.clear();
-        Object().GetComponentsInChildren(systems);
-    }
-    for (ParticleSystem* s : systems) s->_playing = false;
+    ForEach(*this, withChildren, [](ParticleSystem& s) { s._playing = false; });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    std::vector<ParticleSystem*> systems{this};
-    if (withChildren) {
-        systems.clear();
-        Object().GetComponentsInChildren(systems);
-    }
-    for (ParticleSystem* s : systems) s->_particles.clear();
+    ForEach(*this, withChildren, [](ParticleSystem& s) { s._particles.clear(); });
 }
 
 float ParticleSystem::Pick(const Range& r) {
@@ -121,7 +128,7 @@ void ParticleSystem::EmitInCycle(float from, float to) {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (dt <= 0.f) return;
+    if (dt <= 0.f || (!_playing && _particles.empty())) return;  // an idle system has nothing to do
     Vec3 gravity(0.f, -kGravity * gravityModifier, 0.f);
     if (simulationSpace == Space::Local && gravityModifier != 0.f)
         gravity = GetTransform().InverseTransformVector(gravity);
@@ -163,13 +170,16 @@ void ParticleSystem::BuildGeometry(EffectBuilder& out, const Mat4& world) const 
     if (_particles.empty()) return;
     const bool local = simulationSpace == Space::Local;
     const float scale = local ? MatrixScale(world) : 1.f;
-    std::vector<Vec3> at(_particles.size());
+    std::vector<Vec3>& at = _scratchAt;
+    at.resize(_particles.size());
     for (size_t i = 0; i < _particles.size(); ++i)
         at[i] = local ? Vec3(world * Vec4(_particles[i].position, 1.f)) : _particles[i].position;
     // Back to front, so the blended puffs cover each other the right way round.
-    std::vector<size_t> order(_particles.size());
+    std::vector<size_t>& order = _scratchOrder;
+    order.resize(_particles.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::vector<float> dist(at.size());
+    std::vector<float>& dist = _scratchDistance;
+    dist.resize(at.size());
     for (size_t i = 0; i < at.size(); ++i) dist[i] = glm::distance(at[i], out.Eye());
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return dist[a] > dist[b]; });
     for (size_t i : order) {

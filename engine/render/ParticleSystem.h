@@ -126,6 +126,10 @@ private:
     Random _random;
     bool _seeded = false;
     RenderSystem* _system = nullptr;
+    // BuildGeometry's, kept for their memory.
+    mutable std::vector<Vec3> _scratchAt;
+    mutable std::vector<size_t> _scratchOrder;
+    mutable std::vector<float> _scratchDistance;
 };
 
 }  // namespace engine

@@ -11,17 +11,25 @@ namespace engine {
 
 void TrailRenderer::Clear() {
     _points.clear();
+    _first = 0;
 }
 
 void TrailRenderer::Simulate(float dt) {
-    for (Point& p : _points) p.age += dt;
-    while (!_points.empty() && _points.front().age >= time) _points.pop_front();
+    for (size_t i = _first; i < _points.size(); ++i) _points[i].age += dt;
+    while (_first < _points.size() && _points[_first].age >= time) ++_first;
+    if (_first == _points.size()) {
+        _points.clear();
+        _first = 0;
+    } else if (_first >= 64 && _first * 2 >= _points.size()) {
+        _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(_first));
+        _first = 0;
+    }
     if (!emitting) {
         _wasEmitting = false;
         return;
     }
     const Vec3 here = GetTransform().Position();
-    const bool fresh = !_wasEmitting || _points.empty();
+    const bool fresh = !_wasEmitting || _first == _points.size();
     if (fresh || glm::distance(_points.back().position, here) >= minVertexDistance) {
         const Vec3 s = GetTransform().LossyScale();
         const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
@@ -31,14 +39,16 @@ void TrailRenderer::Simulate(float dt) {
 }
 
 void TrailRenderer::BuildGeometry(EffectBuilder& out, const Vec3& head) const {
-    if (_points.empty() || time <= 0.f) return;
+    if (_first == _points.size() || time <= 0.f) return;
     const float tail = endWidth < 0.f ? width : endWidth;
-    std::vector<EffectBuilder::RibbonPoint> strip;
+    std::vector<EffectBuilder::RibbonPoint>& strip = _strip;
+    strip.clear();
     auto flush = [&] {
         out.Ribbon(strip, alignment == Alignment::Flat);
         strip.clear();
     };
-    for (const Point& p : _points) {
+    for (size_t i = _first; i < _points.size(); ++i) {
+        const Point& p = _points[i];
         if (p.startsRibbon) flush();
         const float life = std::clamp(1.f - p.age / time, 0.f, 1.f);
         const float w = width > 0.f ? p.width * (tail + (width - tail) * life) / width : 0.f;

@@ -1,12 +1,13 @@
 #pragma once
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/EffectBuilder.h"
 
 namespace engine {
 
-class EffectBuilder;
 class RenderSystem;
 
 /// A ribbon left behind a moving object: while `emitting` it drops a point whenever the
@@ -32,7 +33,7 @@ public:
     /// Removes every point.
     void Clear();
     /// Points currently alive (the moving head not counted).
-    size_t PointCount() const { return _points.size(); }
+    size_t PointCount() const { return _points.size() - _first; }
     /// Ages the points by `dt` seconds and drops a new one where the object now stands;
     /// the component does this itself after each frame's updates, with the frame's scaled Δt.
     void Simulate(float dt);
@@ -50,7 +51,11 @@ private:
         float age;
         bool startsRibbon;
     };
-    std::deque<Point> _points;
+    // Oldest first; the dead ones before _first are dropped in bulk now and then, so a
+    // trail that has reached its length allocates nothing more.
+    std::vector<Point> _points;
+    size_t _first = 0;
+    mutable std::vector<EffectBuilder::RibbonPoint> _strip;  // BuildGeometry's, kept for its memory
     bool _wasEmitting = false;
     RenderSystem* _system = nullptr;
 };

@@ -18,9 +18,8 @@ namespace {
 constexpr float kMaxBakeSize = 96.f;
 constexpr int kGlyphPadding = 1;  // empty pixels around a glyph so filtering never bleeds
 
-std::vector<uint32_t> DecodeUtf8(std::string_view s) {
-    std::vector<uint32_t> out;
-    out.reserve(s.size());
+void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
+    out.clear();
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
@@ -39,7 +38,6 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
         out.push_back(ok ? cp : 0xFFFD);
         i += ok ? extra + 1 : 1;
     }
-    return out;
 }
 
 float BakeSize(float pixelSize) {
@@ -68,6 +66,9 @@ struct Font::Impl {
     std::unordered_map<uint64_t, Glyph> glyphs;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     int generation = 0;
+    // Scratch for the text being measured or laid out, kept for its memory.
+    mutable std::vector<uint32_t> codePoints;
+    mutable std::vector<Line> lines;
 
     float Scale(float px) const { return stbtt_ScaleForMappingEmToPixels(&info, px); }
 
@@ -88,8 +89,8 @@ struct Font::Impl {
     }
 
     // Splits at '\n', and between words where a line would pass wrapWidth.
-    std::vector<Line> Lines(const std::vector<uint32_t>& cps, float scale, float wrapWidth) const {
-        std::vector<Line> lines;
+    void Lines(const std::vector<uint32_t>& cps, float scale, float wrapWidth, std::vector<Line>& lines) const {
+        lines.clear();
         size_t start = 0;
         for (size_t i = 0; i <= cps.size(); ++i) {
             if (i < cps.size() && cps[i] != '\n') continue;
@@ -110,7 +111,6 @@ struct Font::Impl {
             }
             start = i + 1;
         }
-        return lines;
     }
 
     void ResetAtlas() {
@@ -203,8 +203,10 @@ Vec2 Font::Measure(std::string_view utf8, const LayoutOptions& o) const {
     const Impl& m = *_impl;
     if (!m.loaded || utf8.empty()) return Vec2(0.f);
     const float scale = m.Scale(o.pixelSize);
-    auto cps = DecodeUtf8(utf8);
-    auto lines = m.Lines(cps, scale, o.wrapWidth);
+    auto& cps = m.codePoints;
+    auto& lines = m.lines;
+    DecodeUtf8(utf8, cps);
+    m.Lines(cps, scale, o.wrapWidth, lines);
     float width = 0.f;
     for (auto& l : lines) width = std::max(width, l.width);
     const float extent = static_cast<float>(m.ascent - m.descent) * scale;
@@ -219,8 +221,10 @@ void Font::Layout(std::string_view utf8, const UiBounds& box, const LayoutOption
     const float bake = BakeSize(o.pixelSize);
     const float k = o.pixelSize / bake;  // glyph bitmaps are drawn k times their baked size
     const bool snap = std::abs(k - 1.f) < 1e-3f;
-    auto cps = DecodeUtf8(utf8);
-    auto lines = m.Lines(cps, scale, o.wrapWidth);
+    auto& cps = m.codePoints;
+    auto& lines = m.lines;
+    DecodeUtf8(utf8, cps);
+    m.Lines(cps, scale, o.wrapWidth, lines);
 
     const float lineHeight = LineHeight(o.pixelSize) * o.lineSpacing;
     const float ascent = static_cast<float>(m.ascent) * scale;

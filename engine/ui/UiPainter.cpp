@@ -33,7 +33,7 @@ void UiPainter::Quad(const UiBounds& b, Vec4 uv, Vec4 color, int texture) {
 }
 
 void UiPainter::Pieces(const UiBounds& b, float radius, Vec4 uv, Vec4 circleUv, bool rounded,
-                       std::vector<Piece>& out) const {
+                       PieceList& out) const {
     radius = std::min(radius, std::min(b.Width(), b.Height()) * 0.5f);
     if (!rounded || radius <= 0.5f) {
         out.push_back({b, uv});
@@ -55,7 +55,7 @@ void UiPainter::Pieces(const UiBounds& b, float radius, Vec4 uv, Vec4 circleUv, 
 }
 
 void UiPainter::Rounded(const UiBounds& b, float radius, Vec4 color, Vec4 whiteUv, Vec4 circleUv) {
-    std::vector<Piece> pieces;
+    PieceList pieces;
     Pieces(b, radius, whiteUv, circleUv, true, pieces);
     for (auto& p : pieces) Quad(p.b, p.uv, color, _icons);
 }
@@ -68,7 +68,7 @@ void UiPainter::Fill(const Image& image, const UiBounds& b, Vec4 uv, int texture
         Radial(b, uv, amount, image.fillFromEnd, color, texture);
         return;
     }
-    std::vector<Piece> pieces;
+    PieceList pieces;
     Pieces(b, radius, uv, circleUv, radius > 0.f, pieces);
     for (Piece& p : pieces) {
         if (amount < 1.f) {

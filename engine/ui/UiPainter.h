@@ -20,6 +20,7 @@ public:
         : _list(list), _icons(iconTexture), _font(fontTexture) {}
 
     UiDrawList& List() { return _list; }
+    int FontTexture() const { return _font; }
     /// An axis-aligned quad with its texture part (u0, v0, u1, v1).
     void Quad(const UiBounds& b, Vec4 uv, Vec4 color, int texture);
     /// A solid rectangle; with `radius` (pixels) > 0 its corners are quarter circles taken
@@ -37,8 +38,15 @@ private:
         UiBounds b;
         Vec4 uv;
     };
-    void Pieces(const UiBounds& b, float radius, Vec4 uv, Vec4 circleUv, bool rounded,
-                std::vector<Piece>& out) const;
+    /// At most nine pieces (a rounded rectangle), kept on the stack.
+    struct PieceList {
+        Piece items[9];
+        int count = 0;
+        void push_back(const Piece& p) { items[count++] = p; }
+        Piece* begin() { return items; }
+        Piece* end() { return items + count; }
+    };
+    void Pieces(const UiBounds& b, float radius, Vec4 uv, Vec4 circleUv, bool rounded, PieceList& out) const;
     void Radial(const UiBounds& b, Vec4 uv, float amount, bool counterClockwise, Vec4 color, int texture);
 
     UiDrawList& _list;

@@ -1,7 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -69,9 +72,13 @@ void UiSystem::Traverse(Engine& engine, UiPainter* painter) {
     _canvases.erase(
         std::remove_if(_canvases.begin(), _canvases.end(), [](const Ref<Canvas>& c) { return !c; }),
         _canvases.end());
-    std::stable_sort(_canvases.begin(), _canvases.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
+    // A stable insertion sort: a handful of canvases, nearly always in order already, and
+    // no buffer to allocate twice a frame.
+    auto before = [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
         return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->_order < b->_order;
-    });
+    };
+    for (size_t i = 1; i < _canvases.size(); ++i)
+        for (size_t j = i; j > 0 && before(_canvases[j], _canvases[j - 1]); --j) std::swap(_canvases[j], _canvases[j - 1]);
     for (auto& ref : _canvases) {
         Canvas& canvas = *ref;
         if (!canvas.IsActiveAndEnabled()) continue;
@@ -81,16 +88,87 @@ void UiSystem::Traverse(Engine& engine, UiPainter* painter) {
     }
 }
 
+namespace {
+
+/// The first toolkit component of each kind on an object: what GetComponent would find
+/// for each, from one pass over the components and one table probe per component (each
+/// concrete class is worked out once).
+struct UiParts {
+    enum Kind { kButton, kCanvas, kRect, kImage, kSlider, kText, kZone, kKinds };
+    void* found[kKinds] = {};  // each points at its T, whatever base comes first
+
+    template <class T>
+    T* Get(Kind k) const {
+        return static_cast<T*>(found[k]);
+    }
+
+    explicit UiParts(const GameObject& object) {
+        unsigned seen = 0;
+        for (const auto& owned : object.Components()) {
+            Component* c = owned.get();
+            const Offsets& o = OffsetsOf(c);
+            for (unsigned m = o.kinds & ~seen; m; m &= m - 1) {
+                const int k = std::countr_zero(m);
+                found[k] = reinterpret_cast<char*>(c) + o.offset[k];
+            }
+            seen |= o.kinds;
+        }
+    }
+
+private:
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    struct Offsets {
+        const std::type_info* type = nullptr;
+        unsigned kinds = 0;  // bit k: the class is a kind k
+        std::ptrdiff_t offset[kKinds];
+    };
+    template <class T>
+    static std::ptrdiff_t OffsetTo(Component* c) {
+        T* t = dynamic_cast<T*>(c);
+        return t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNone;
+    }
+    static const Offsets& OffsetsOf(Component* c) {
+        constexpr size_t kSlots = 64;
+        thread_local Offsets table[kSlots];
+        thread_local Offsets scratch;
+        const std::type_info* type = &typeid(*c);
+        size_t i = static_cast<size_t>((reinterpret_cast<uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
+        Offsets* slot = &scratch;  // when the table is full
+        for (size_t n = 0; n < kSlots; ++n, i = (i + 1) % kSlots) {
+            if (table[i].type == type) return table[i];
+            if (!table[i].type) {
+                slot = &table[i];
+                break;
+            }
+        }
+        slot->type = type;
+        slot->offset[kButton] = OffsetTo<Button>(c);
+        slot->offset[kCanvas] = OffsetTo<Canvas>(c);
+        slot->offset[kRect] = OffsetTo<UiRect>(c);
+        slot->offset[kImage] = OffsetTo<Image>(c);
+        slot->offset[kSlider] = OffsetTo<Slider>(c);
+        slot->offset[kText] = OffsetTo<Text>(c);
+        slot->offset[kZone] = OffsetTo<TouchZone>(c);
+        slot->kinds = 0;
+        for (int k = 0; k < kKinds; ++k)
+            if (slot->offset[k] != kNone) slot->kinds |= 1u << k;
+        return *slot;
+    }
+};
+
+}  // namespace
+
 void UiSystem::Visit(GameObject& object, const UiBounds& parent, Vec2 scale, const Button* pressed,
                      UiPainter* painter, bool root) {
     if (!object.ActiveSelf()) return;
+    const UiParts parts(object);
     UiBounds rect = parent;
     UiBounds hitRect = parent;  // without the pressed look, so a press near the edge still clicks
-    Button* button = object.GetComponent<Button>();
+    Button* button = parts.Get<Button>(UiParts::kButton);
     if (button && !button->IsActiveAndEnabled()) button = nullptr;
     if (!root) {
-        if (object.GetComponent<Canvas>()) return;  // a canvas below a canvas draws as a root of its own
-        UiRect* r = object.GetComponent<UiRect>();
+        if (parts.Get<Canvas>(UiParts::kCanvas)) return;  // a canvas below a canvas draws as a root of its own
+        UiRect* r = parts.Get<UiRect>(UiParts::kRect);
         const Vec2 pivot = r ? r->pivot : Vec2(0.5f);
         if (r) rect = r->Compute(parent, scale);
         const Vec3 local = object.transform.LocalPosition();
@@ -114,7 +192,7 @@ void UiSystem::Visit(GameObject& object, const UiBounds& parent, Vec2 scale, con
     }
     if (button && button->IsPressed()) pressed = button;
 
-    const Image* image = object.GetComponent<Image>();
+    const Image* image = parts.Get<Image>(UiParts::kImage);
     if (image && image->IsActiveAndEnabled()) {
         if (painter) {
             const bool tint = pressed && pressed->TargetImage() == image;
@@ -123,13 +201,13 @@ void UiSystem::Visit(GameObject& object, const UiBounds& parent, Vec2 scale, con
         if (image->blocksPointer) _hits.push_back({Hit::Kind::Blocker, rect, {}, {}});
     }
     if (painter) {
-        if (const Slider* s = object.GetComponent<Slider>(); s && s->IsActiveAndEnabled())
+        if (const Slider* s = parts.Get<Slider>(UiParts::kSlider); s && s->IsActiveAndEnabled())
             DrawSlider(*painter, *s, rect, scale.y);
-        if (const Text* t = object.GetComponent<Text>(); t && t->IsActiveAndEnabled())
+        if (const Text* t = parts.Get<Text>(UiParts::kText); t && t->IsActiveAndEnabled())
             DrawText(*painter, *t, rect, scale.y);
     }
     if (button) _hits.push_back({Hit::Kind::Button, hitRect, Ref<Button>(button), {}});
-    if (TouchZone* z = object.GetComponent<TouchZone>(); z && z->IsActiveAndEnabled())
+    if (TouchZone* z = parts.Get<TouchZone>(UiParts::kZone); z && z->IsActiveAndEnabled())
         _hits.push_back({Hit::Kind::Zone, rect, {}, Ref<TouchZone>(z)});
 
     for (Transform* child : object.transform.Children())
@@ -157,7 +235,29 @@ void UiSystem::DrawImage(UiPainter& painter, const Image& image, const UiBounds&
         b.max = b.min + size;
     }
     const float radius = image.sprite.IsSolid() ? image.cornerRadius * scale : 0.f;
-    painter.Fill(image, b, uv, texture, color, radius, icons.Uv(Icon::Circle));
+    const Vec4 circle = icons.Uv(Icon::Circle);
+    // Most pictures look the same frame after frame: their quads are kept and added again.
+    ImageQuads& q = _imageQuads[&image];
+    UiDrawList& list = painter.List();
+    if (q.image.Get() == &image && q.rect.min == b.min && q.rect.max == b.max && q.uv == uv &&
+        q.texture == texture && q.color == color && q.radius == radius && q.circleUv == circle &&
+        q.fillAmount == image.fillAmount && q.fillMethod == image.fillMethod && q.fillFromEnd == image.fillFromEnd) {
+        list.AddQuads(q.quads.data(), q.quads.size() / 4, texture);
+        return;
+    }
+    const size_t first = list.vertices.size();
+    painter.Fill(image, b, uv, texture, color, radius, circle);
+    q.image = Ref<Image>(const_cast<Image*>(&image));
+    q.rect = b;
+    q.uv = uv;
+    q.texture = texture;
+    q.color = color;
+    q.radius = radius;
+    q.circleUv = circle;
+    q.fillAmount = image.fillAmount;
+    q.fillMethod = image.fillMethod;
+    q.fillFromEnd = image.fillFromEnd;
+    q.quads.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(first), list.vertices.end());
 }
 
 void UiSystem::DrawSlider(UiPainter& painter, const Slider& slider, const UiBounds& rect, float scale) {
@@ -183,25 +283,67 @@ void UiSystem::DrawText(UiPainter& painter, const Text& text, const UiBounds& re
     o.verticalAlign = text.verticalAlignment;
     o.lineSpacing = text.lineSpacing;
     o.wrapWidth = text.wrap ? std::max(rect.Width(), 1.f) : 0.f;
-    if (text.shrinkToFit && !text.wrap) {
-        const float width = font.Measure(text.GetText(), o).x;
-        if (width > rect.Width() && width > 0.f) o.pixelSize *= std::max(rect.Width(), 0.f) / width;
-    }
-    if (o.pixelSize < 1.f) return;
-    _glyphs.clear();
-    font.Layout(text.GetText(), rect, o, _glyphs);
+    TextLayout& layout = LayoutText(font, text, rect, o);
+    if (!layout.drawn) return;
+    const std::vector<GlyphQuad>& glyphs = layout.glyphs;
 
     Vec4 effect = text.effectColor;
     effect.a *= text.color.a;
     const float d = text.effectDistance * scale;
+    UiDrawList& list = painter.List();
+    if (layout.painted && layout.effect == text.effect && layout.effectColor == effect &&
+        layout.effectDistance == d && layout.color == text.color && layout.texture == painter.FontTexture()) {
+        list.AddQuads(layout.quads.data(), layout.quads.size() / 4, layout.texture);
+        return;
+    }
+    const size_t first = list.vertices.size();
     if (text.effect == TextEffect::Shadow) {
-        painter.Glyphs(_glyphs, Vec2(d, d), effect);
+        painter.Glyphs(glyphs, Vec2(d, d), effect);
     } else if (text.effect == TextEffect::Outline && d > 0.f) {
         const float e = d * 0.7071f;
         const Vec2 around[8] = {{d, 0.f}, {-d, 0.f}, {0.f, d}, {0.f, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
-        for (const Vec2& offset : around) painter.Glyphs(_glyphs, offset, effect);
+        for (const Vec2& offset : around) painter.Glyphs(glyphs, offset, effect);
     }
-    painter.Glyphs(_glyphs, Vec2(0.f), text.color);
+    painter.Glyphs(glyphs, Vec2(0.f), text.color);
+    layout.quads.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(first), list.vertices.end());
+    layout.painted = true;
+    layout.effect = text.effect;
+    layout.effectColor = effect;
+    layout.effectDistance = d;
+    layout.color = text.color;
+    layout.texture = painter.FontTexture();
+}
+
+UiSystem::TextLayout& UiSystem::LayoutText(Font& font, const Text& text, const UiBounds& rect,
+                                                 const Font::LayoutOptions& o) {
+    TextLayout& l = _textLayouts[&text];
+    const bool shrink = text.shrinkToFit && !text.wrap;
+    auto same = [](const Font::LayoutOptions& a, const Font::LayoutOptions& b) {
+        return a.pixelSize == b.pixelSize && a.align == b.align && a.verticalAlign == b.verticalAlign &&
+               a.lineSpacing == b.lineSpacing && a.wrapWidth == b.wrapWidth;
+    };
+    if (l.text.Get() == &text && l.generation == font.Generation() && l.shrinkToFit == shrink &&
+        l.rect.min == rect.min && l.rect.max == rect.max && same(l.options, o) && l.string == text.GetText())
+        return l;
+    l.text = Ref<Text>(const_cast<Text*>(&text));
+    l.painted = false;
+    l.string = text.GetText();
+    l.options = o;
+    l.shrinkToFit = shrink;
+    l.rect = rect;
+    l.glyphs.clear();
+    Font::LayoutOptions fitted = o;
+    if (shrink) {
+        const float width = font.Measure(text.GetText(), fitted).x;
+        if (width > rect.Width() && width > 0.f) fitted.pixelSize *= std::max(rect.Width(), 0.f) / width;
+    }
+    l.drawn = fitted.pixelSize >= 1.f;
+    const int generation = font.Generation();
+    if (l.drawn) font.Layout(text.GetText(), rect, fitted, l.glyphs);
+    // An atlas emptied halfway through leaves some of these glyphs pointing at the old
+    // one: keep them for this drawing only (Render draws everything again).
+    l.generation = font.Generation() == generation ? generation : -1;
+    return l;
 }
 
 UiDrawList& UiSystem::ResolveTarget(Engine& engine) {
@@ -215,6 +357,11 @@ UiDrawList& UiSystem::ResolveTarget(Engine& engine) {
 }
 
 void UiSystem::Render(Engine& engine, float /*alpha*/) {
+    if (++_rendersSincePurge >= 600) {
+        _rendersSincePurge = 0;
+        std::erase_if(_textLayouts, [](const auto& entry) { return entry.second.text.Get() != entry.first; });
+        std::erase_if(_imageQuads, [](const auto& entry) { return entry.second.image.Get() != entry.first; });
+    }
     UiDrawList& list = ResolveTarget(engine);
     _drawn = &list;
     list.Clear();
@@ -286,6 +433,10 @@ int UiSystem::TextureId(UiDrawList& list, const std::shared_ptr<const UiTexture>
 // --- input ---------------------------------------------------------------------------
 
 void UiSystem::BeginFrame(Engine& engine) {
+    // The layout is for routing this frame's events; with none to route, the one the last
+    // Render made stands (nothing between the two reads it, and Render lays out again).
+    const Input* input = engine.FindSystem<Input>();
+    if (input && input->Pointers().empty() && input->Keys().empty()) return;
     Layout(engine);
     RouteInput(engine);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/CallbackList.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBounds.h"
 
 namespace engine {
@@ -98,6 +101,39 @@ private:
         int id = -1;
         uint32_t version = 0;
     };
+    /// A label's glyphs as last laid out, with everything they were laid out from: most
+    /// labels read the same frame after frame, and laying out is the toolkit's dearest step.
+    struct TextLayout {
+        Ref<Text> text;
+        std::string string;
+        Font::LayoutOptions options;  // before shrinking to fit
+        bool shrinkToFit = false;
+        UiBounds rect;
+        int generation = -1;          // of the font atlas the glyphs point into
+        bool drawn = false;           // large enough to draw at all
+        std::vector<GlyphQuad> glyphs;
+        // The quads last painted from these glyphs (outline or shadow, then the text) and
+        // what they were painted with.
+        bool painted = false;
+        TextEffect effect = TextEffect::None;
+        Vec4 effectColor{0.f}, color{0.f};
+        float effectDistance = 0.f;
+        int texture = -1;
+        std::vector<UiVertex> quads;
+    };
+    TextLayout& LayoutText(Font& font, const Text& text, const UiBounds& rect, const Font::LayoutOptions& o);
+    /// A picture's quads as last painted, with what they were painted from.
+    struct ImageQuads {
+        Ref<Image> image;
+        UiBounds rect;
+        Vec4 uv{0.f}, color{0.f}, circleUv{0.f};
+        int texture = -1;
+        float radius = 0.f;
+        float fillAmount = 0.f;
+        FillMethod fillMethod = FillMethod::Horizontal;
+        bool fillFromEnd = false;
+        std::vector<UiVertex> quads;
+    };
 
     void Traverse(Engine& engine, UiPainter* painter);
     void Visit(GameObject& object, const UiBounds& parent, Vec2 scale, const Button* pressed,
@@ -124,7 +160,9 @@ private:
     std::vector<Hit> _hits;
     std::vector<Capture> _captures;
     std::vector<std::pair<InputKey, Ref<TouchZone>>> _keyHolds;
-    std::vector<GlyphQuad> _glyphs;  // scratch, kept to reuse its memory
+    std::unordered_map<const Text*, TextLayout> _textLayouts;
+    std::unordered_map<const Image*, ImageQuads> _imageQuads;
+    int _rendersSincePurge = 0;
 
     UiDrawList _ownList;
     UiDrawList* _target = nullptr;

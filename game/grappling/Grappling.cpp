@@ -78,23 +78,22 @@ void Grappling::OnLateUpdate() {
 void Grappling::CheckClosestGrapple() {
     if (_isGrapped) return;
     const Vec3 car = GetTransform().Position();
-    std::vector<GrapPoint*> candidates;
+    // The nearest point in reach, the first one on a tie; no list, as this runs every frame.
+    GrapPoint* best = nullptr;
+    float bestDistance = 0.f;
     for (const auto& p : _grapPoints) {
-        if (p && glm::length(p->GetTransform().Position() - car) <= _distanceForGrapPoint)
-            candidates.push_back(p.Get());
-    }
-    if (candidates.empty()) {
-        grapPoint.Reset();
-        return;
-    }
-    GrapPoint* best = candidates.front();
-    float bestDistance = glm::length(best->GetTransform().Position() - car);
-    for (GrapPoint* c : candidates) {
-        float d = glm::length(c->GetTransform().Position() - car);
-        if (d < bestDistance) {
+        GrapPoint* c = p.Get();
+        if (!c) continue;
+        const float d = glm::length(c->GetTransform().Position() - car);
+        if (!(d <= _distanceForGrapPoint)) continue;
+        if (!best || d < bestDistance) {
             best = c;
             bestDistance = d;
         }
+    }
+    if (!best) {
+        grapPoint.Reset();
+        return;
     }
     grapPoint = best;
 }
