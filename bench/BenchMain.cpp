@@ -77,7 +77,7 @@ Row Goal(std::string figure, const char* fmt, double value, const char* goalText
 Row Info(std::string figure, const char* fmt, double value) { return {std::move(figure), Format(fmt, value), "", -1}; }
 
 /// The child-process figures: exec to first frame, CPU per rendered frame, peak memory.
-void MeasureRuns(const std::string& tether, long long raceStartFrame, std::vector<Row>& rows) {
+void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
     if (access(tether.c_str(), X_OK) != 0) {
         rows.push_back({"game program " + tether, "not found", "", 0});
         return;
@@ -105,8 +105,9 @@ void MeasureRuns(const std::string& tether, long long raceStartFrame, std::vecto
         rows.push_back(Goal("exec to first frame, offscreen (median of 7)", "%.0f ms", 1e3 * Median(firstFrame),
                             "<= 200 ms", Median(firstFrame) <= 0.2));
 
-    // 5. A rendered frame of level 6 in the race: the difference of two runs that stop in it.
-    const long long a = raceStartFrame + 60, b = a + 600;
+    // 5. A rendered frame of level 6 in the race: the difference of two runs that stop in
+    // it (the race is on from about frame 5 and lasts over 4000 frames).
+    const long long a = 120, b = a + 600;
     std::vector<double> perFrame;
     double offscreenRss = 0.0;
     for (int i = 0; i < 3; ++i) {
@@ -146,6 +147,8 @@ void RaceRows(const Collector& c, std::vector<Row>& rows) {
     rows.push_back(Goal("headless race, level 6, all bots: game s per wall s", "%.0fx", x, ">= 500x", x >= 500.0));
     const double own = Counter(*race, "own_over_bullet");
     rows.push_back(Goal("  game + engine cost / Bullet's steps, same race", "%.2f", own, "<= 1.00", own <= 1.0));
+    rows.push_back(Info("  the same, Bullet's ray tests counted as Bullet's", "%.2f",
+                        Counter(*race, "own_over_bullet_and_rays")));
     rows.push_back(Info("  frame / Bullet step (us)", "%.1f", Counter(*race, "frame_us")));
     rows.back().measured += Format(" / %.1f", Counter(*race, "bullet_step_us"));
     const double other = Counter(*race, "other_allocs_per_frame");
@@ -206,6 +209,10 @@ int main(int argc, char** argv) {
     int n = static_cast<int>(rest.size());
     benchmark::Initialize(&n, rest.data());
     if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
+    // The game program's runs come first, while this process is still small: a child's
+    // peak memory as wait4 reports it starts from its parent's size at the fork.
+    std::vector<Row> processRows;
+    if (runs) MeasureRuns(tether, processRows);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
@@ -214,10 +221,7 @@ int main(int argc, char** argv) {
     RaceRows(collector, rows);
     if (const auto* load = collector.Find("BM_LevelLoad", "6"))
         rows.push_back(Info("level 6 load in-process: boot to start screen", "%.1f ms", 1e3 * Seconds(*load)));
-    long long raceStart = 200;
-    if (const auto* race = collector.Find("BM_RaceLevel", "6"))
-        if (Counter(*race, "start_frames") > 0) raceStart = static_cast<long long>(Counter(*race, "start_frames"));
-    if (runs) MeasureRuns(tether, raceStart, rows);
+    rows.insert(rows.end(), processRows.begin(), processRows.end());
     ScaleRows(collector, rows);
     PrintTable(rows);
     return 0;

@@ -20,6 +20,7 @@ struct RaceTotals {
     double wallSeconds = 0.0;
     double gameSeconds = 0.0;
     double bulletSeconds = 0.0;
+    double querySeconds = 0.0;  // Bullet's ray tests
     uint64_t frames = 0;
     uint64_t steps = 0;
     uint64_t allocations = 0;      // all of them
@@ -35,6 +36,7 @@ void RunRace(int level, RaceTotals& totals) {
     totals.startFrames = e.GetTime().FrameCount();
     const double gameStart = e.GetTime().GameTime();
     const double bulletStart = race.Physics().SimulationSeconds();
+    const double queryStart = race.Physics().QuerySeconds();
     const uint64_t stepsStart = race.Physics().SimulationSteps();
     while (race.Playing()) {
         const uint64_t a0 = AllocationCounter::Count();
@@ -52,6 +54,7 @@ void RunRace(int level, RaceTotals& totals) {
     }
     totals.gameSeconds += e.GetTime().GameTime() - gameStart;
     totals.bulletSeconds += race.Physics().SimulationSeconds() - bulletStart;
+    totals.querySeconds += race.Physics().QuerySeconds() - queryStart;
     totals.steps += race.Physics().SimulationSteps() - stepsStart;
 }
 
@@ -65,6 +68,7 @@ void BM_RaceLevel(benchmark::State& state) {
         totals.wallSeconds += one.wallSeconds;
         totals.gameSeconds += one.gameSeconds;
         totals.bulletSeconds += one.bulletSeconds;
+        totals.querySeconds += one.querySeconds;
         totals.frames += one.frames;
         totals.steps += one.steps;
         totals.allocations += one.allocations;
@@ -78,6 +82,9 @@ void BM_RaceLevel(benchmark::State& state) {
     state.counters["bullet_step_us"] = 1e6 * totals.bulletSeconds / static_cast<double>(totals.steps ? totals.steps : 1);
     // Everything but Bullet's steps, over Bullet's steps: the game's and engine's own cost.
     state.counters["own_over_bullet"] = (totals.wallSeconds - totals.bulletSeconds) / totals.bulletSeconds;
+    // The same with Bullet's ray tests (the bots' look-ahead, the hooks' aim) counted as Bullet's.
+    const double bullet = totals.bulletSeconds + totals.querySeconds;
+    state.counters["own_over_bullet_and_rays"] = (totals.wallSeconds - bullet) / bullet;
     state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
     state.counters["other_allocs_per_frame"] =
         static_cast<double>(totals.allocations - totals.routineFrames) / frames;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/TweenAction.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
@@ -16,7 +17,7 @@ class GameObject;
 class Tween {
 public:
     /// The action run once when the motion completes (never when cancelled).
-    Tween& OnComplete(std::function<void()> action) {
+    Tween& OnComplete(TweenAction action) {
         _onComplete = std::move(action);
         return *this;
     }
@@ -32,7 +33,7 @@ private:
     float _elapsed = 0.f;
     long long _createdFrame = 0;
     bool _dead = false;
-    std::function<void()> _onComplete;
+    TweenAction _onComplete;
 };
 
 /// Motions at a constant rate over a duration of scaled game time. A tween completes in

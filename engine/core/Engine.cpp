@@ -175,15 +175,17 @@ void Engine::OnBecameInactive(GameObject& object) {
 }
 
 void Engine::RunPendingStarts() {
+    // Start callbacks may queue more starts: they go to the other list. Both keep their
+    // memory, so an object switched on (a hook thrown) allocates nothing here.
     while (!_pendingStarts.empty()) {
-        auto list = std::move(_pendingStarts);
-        _pendingStarts.clear();
-        for (auto& [token, c] : list) {
+        _startsRunning.swap(_pendingStarts);
+        for (auto& [token, c] : _startsRunning) {
             if (!token->alive || c->_started || !c->_created) continue;
             if (!c->IsActiveAndEnabled()) continue;  // started again when next activated
             c->_started = true;
             c->OnStart();
         }
+        _startsRunning.clear();
     }
 }
 

@@ -144,6 +144,7 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> _tagged;
     std::vector<GameObject*> _toDestroy;
     std::vector<std::pair<LifeTokenPtr, Component*>> _pendingStarts;
+    std::vector<std::pair<LifeTokenPtr, Component*>> _startsRunning;  // RunPendingStarts' batch
     std::vector<RoutineEntry> _routines;
     uint64_t _nextId = 1;
     int _activeSceneId = 1;

@@ -88,5 +88,8 @@ double PhysicsWorld::SimulationSeconds() const {
 uint64_t PhysicsWorld::SimulationSteps() const {
     return _impl->simulationSteps;
 }
+double PhysicsWorld::QuerySeconds() const {
+    return _impl->querySeconds;
+}
 
 }  // namespace engine

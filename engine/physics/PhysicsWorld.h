@@ -77,6 +77,8 @@ public:
     /// number: what the rest of a frame is weighed against in the benchmarks.
     double SimulationSeconds() const;
     uint64_t SimulationSteps() const;
+    /// Wall seconds spent inside Bullet's ray tests since the world was made.
+    double QuerySeconds() const;
 
 private:
     friend class Collider;

@@ -152,7 +152,13 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 void PhysicsWorldImpl::AddCollider(Collider& c) {
     if (c._record) return;
-    auto owned = std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> owned;
+    if (spareRecords.empty()) {
+        owned = std::make_unique<ColliderRecord>();
+    } else {
+        owned = std::move(spareRecords.back());
+        spareRecords.pop_back();
+    }
     ColliderRecord& r = *owned;
     r.collider = &c;
     r.world = this;
@@ -176,7 +182,17 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
     contacts.Forget(r->serial);
     c._record = nullptr;
     auto it = std::find_if(colliders.begin(), colliders.end(), [r](const auto& p) { return p.get() == r; });
-    if (it != colliders.end()) colliders.erase(it);
+    if (it != colliders.end()) {
+        // Kept for the next collider: hooks leave and join the world at every throw.
+        std::unique_ptr<ColliderRecord> spare = std::move(*it);
+        colliders.erase(it);
+        spare->object.reset();
+        spare->shape.reset();
+        ColliderRecord fresh;
+        fresh.pose.setIdentity();  // written before it is read, like a new record's
+        *spare = std::move(fresh);
+        spareRecords.push_back(std::move(spare));
+    }
 }
 
 void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
@@ -540,7 +556,9 @@ bool PhysicsWorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float 
     Vec3 dir = direction / length;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     RayCollector collector(*this, from, layerMask);
+    const auto begin = std::chrono::steady_clock::now();
     world.rayTest(from, to, collector);
+    querySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (!collector.best) return false;
     ColliderRecord& r = *collector.best;
     hit.distance = collector.m_closestHitFraction * reach;

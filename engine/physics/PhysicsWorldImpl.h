@@ -81,6 +81,7 @@ struct PhysicsWorldImpl {
     PairFilter filter{*this};
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in order of entry
+    std::vector<std::unique_ptr<ColliderRecord>> spareRecords;  // of colliders gone, for reuse
     std::vector<std::unique_ptr<BodyRecord>> bodies;         // in order of entry
     std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
     uint32_t layerRows[32];
@@ -90,6 +91,7 @@ struct PhysicsWorldImpl {
     uint64_t syncedStamp = 0;  // Transform::LatestStamp() when the last Sync ended
     double simulationSeconds = 0.0;  // wall time inside stepSimulation, for benchmarks
     uint64_t simulationSteps = 0;
+    double querySeconds = 0.0;  // wall time inside Bullet's ray tests, for benchmarks
     ContactTracker contacts;
     std::vector<std::pair<int, BodyRecord*>> readOrder;  // ReadBack's, kept for its memory
 };

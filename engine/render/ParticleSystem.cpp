@@ -114,6 +114,8 @@ void ParticleSystem::Emit(int count) {
                                                   0, static_cast<int>(startColorChoices.size())))];
         p.angle = look == Look::Solid ? random.Range(0.f, 360.f) : 0.f;
         p.lifetime = std::max(Pick(startLifetime), 1e-3f);
+        // Room for the most there can be, once: a burst of smoke then allocates nothing.
+        if (_particles.capacity() == 0) _particles.reserve(static_cast<size_t>(std::clamp(maxParticles, 1, 4096)));
         _particles.push_back(p);
     }
 }

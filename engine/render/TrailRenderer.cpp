@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kFirstCapacity = 256;  // points: a skid mark of a couple of seconds
+}  // namespace
+
 void TrailRenderer::Clear() {
     _points.clear();
     _first = 0;
@@ -33,6 +37,7 @@ void TrailRenderer::Simulate(float dt) {
     if (fresh || glm::distance(_points.back().position, here) >= minVertexDistance) {
         const Vec3 s = GetTransform().LossyScale();
         const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        if (_points.capacity() == 0) _points.reserve(kFirstCapacity);
         _points.push_back({here, width * scale, 0.f, fresh});
     }
     _wasEmitting = true;

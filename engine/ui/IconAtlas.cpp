@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -259,7 +262,27 @@ IconAtlas::IconAtlas() {
     // Cell 0 is the white block that solid colours sample.
     for (int y = 0; y < kCell; ++y)
         std::fill_n(&_texture.pixels[static_cast<size_t>(y) * _texture.width * 4], kCell * 4, uint8_t{255});
-    for (int i = 1; i < static_cast<int>(Icon::Count); ++i) Paint(_texture, static_cast<Icon>(i));
+    // Each icon fills a cell of its own, so they are drawn side by side on the cores there
+    // are: the atlas is made before the first frame can show.
+    const int icons = static_cast<int>(Icon::Count) - 1;
+    int workers = 1;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, icons);
+#endif
+    auto paintEvery = [this, workers, icons](int first) {
+        for (int i = first; i < icons; i += workers) Paint(_texture, static_cast<Icon>(i + 1));
+    };
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) {
+        try {
+            threads.emplace_back(paintEvery, w);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one paints that share as well.
+            for (int i = w; i < icons; i += workers) Paint(_texture, static_cast<Icon>(i + 1));
+        }
+    }
+    paintEvery(0);
+    for (std::thread& t : threads) t.join();
 }
 
 Vec4 IconAtlas::Uv(Icon icon) const {
