@@ -264,12 +264,12 @@ IconAtlas::IconAtlas() {
         std::fill_n(&_texture.pixels[static_cast<size_t>(y) * _texture.width * 4], kCell * 4, uint8_t{255});
     // Each icon fills a cell of its own, so they are drawn side by side on the cores there
     // are: the atlas is made before the first frame can show.
-    const int icons = static_cast<int>(Icon::Count) - 1;
+    constexpr int icons = static_cast<int>(Icon::Count) - 1;
     int workers = 1;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, icons);
 #endif
-    auto paintEvery = [this, workers, icons](int first) {
+    auto paintEvery = [this, workers](int first) {
         for (int i = first; i < icons; i += workers) Paint(_texture, static_cast<Icon>(i + 1));
     };
     std::vector<std::thread> threads;
