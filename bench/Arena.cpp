@@ -4,11 +4,11 @@
 
 #include "content/scene/CarFactory.h"
 #include "content/scene/CarModels.h"
+#include "content/scene/LevelScene.h"
 #include "content/scene/Layers.h"
 #include "content/scene/SceneKit.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,7 +17,6 @@
 #include "game/core/Constants.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/grappling/GrapPoint.h"
 #include "game/sdk/SocialSdk.h"
 
 namespace bench {
@@ -30,7 +29,6 @@ using engine::Vec3;
 constexpr float kLaneWidth = 12.f;
 constexpr float kRowLength = 24.f;
 constexpr float kPostSpacing = 40.f;
-constexpr float kPostHeight = 5.5f;
 
 void ResetGlobals() {
     game::EventManager::Reset();
@@ -46,29 +44,12 @@ const content::CarSounds& Sounds() {
 }
 
 void BuildPosts(engine::Engine& e, int count) {
-    auto idle = engine::MakeMaterial(engine::Vec4(0.8f, 0.8f, 0.8f, 1.f));
-    auto active = engine::MakeMaterial(engine::Vec4(1.f, 0.6f, 0.1f, 1.f));
-    auto postMesh = engine::MeshBuilder::Cylinder(0.5f, kPostHeight, 16);
-    auto baseMesh = engine::MeshBuilder::Cylinder(1.3f, 0.5f, 20);
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     const float origin = -0.5f * kPostSpacing * static_cast<float>(side - 1);
     for (int i = 0; i < count; ++i) {
-        GameObject& post = e.CreateObject("GrapPoint");
-        post.SetTag(game::Constants::Tags::GRAP_POINT);
-        post.SetLayer(content::Layers::POSTS);
         // Offset from the lanes, so bots pass posts at a drifting distance.
-        post.transform.SetPosition(Vec3(origin + kPostSpacing * static_cast<float>(i % side) + 0.5f * kLaneWidth, 0.f,
-                                        origin + kPostSpacing * static_cast<float>(i / side)));
-        auto& renderer = content::AddMesh(post, postMesh, idle);
-        auto& c = post.AddComponent<engine::CapsuleCollider>();
-        c.radius = 0.8f;
-        c.height = kPostHeight + 1.6f;
-        c.center = {0, kPostHeight * 0.5f, 0};
-        auto& gp = post.AddComponent<game::GrapPoint>();
-        gp._active = active;
-        gp.unactive = idle;
-        gp._meshRenderer = &renderer;
-        content::AddMesh(content::Child(e, post, "Base", {0, 0.25f, 0}), baseMesh, idle);
+        content::BuildGrapPost(e, Vec3(origin + kPostSpacing * static_cast<float>(i % side) + 0.5f * kLaneWidth, 0.f,
+                                       origin + kPostSpacing * static_cast<float>(i / side)));
     }
 }
 

@@ -152,32 +152,7 @@ void BuildScenery(engine::Engine& e, const TrackLayout& L) {
 }
 
 void BuildPosts(engine::Engine& e, const TrackLayout& L) {
-    auto idle = engine::MakeMaterial(Palette::POST_IDLE);
-    auto active = engine::MakeMaterial(Palette::POST_ACTIVE);
-    active->specular = 0.6f;
-    auto postMesh = MeshBuilder::Merge({
-        {MeshBuilder::Cylinder(0.5f, kPostHeight, 16), MeshBuilder::Placement({0, kPostHeight * 0.5f, 0}), Vec4(1)},
-        {MeshBuilder::Sphere(0.8f, 14), MeshBuilder::Placement({0, kPostHeight, 0}), Vec4(1)},
-    });
-    auto baseMesh = MeshBuilder::Cylinder(1.3f, 0.5f, 20);
-    auto baseMaterial = engine::MakeMaterial(Palette::POST_BASE);
-    for (const auto& p : L.posts) {
-        GameObject& post = e.CreateObject("GrapPoint");
-        post.SetTag(game::Constants::Tags::GRAP_POINT);
-        post.SetLayer(Layers::POSTS);
-        post.transform.SetPosition(p.position);
-        auto& renderer = AddMesh(post, postMesh, idle);
-        auto& c = post.AddComponent<engine::CapsuleCollider>();
-        c.radius = 0.8f;
-        c.height = kPostHeight + 1.6f;
-        c.center = {0, kPostHeight * 0.5f, 0};
-        auto& gp = post.AddComponent<game::GrapPoint>();
-        gp._active = active;
-        gp.unactive = idle;
-        gp._meshRenderer = &renderer;
-        GameObject& base = Child(e, post, "Base", {0, 0.25f, 0});
-        AddMesh(base, baseMesh, baseMaterial);
-    }
+    for (const auto& p : L.posts) BuildGrapPost(e, p.position);
 }
 
 void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
@@ -257,6 +232,40 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
 }
 
 }  // namespace
+
+GameObject& BuildGrapPost(engine::Engine& e, const Vec3& position) {
+    // The look is shared by every post of every level: built once.
+    struct Look {
+        engine::MaterialPtr idle = engine::MakeMaterial(Palette::POST_IDLE);
+        engine::MaterialPtr active = [] {
+            auto m = engine::MakeMaterial(Palette::POST_ACTIVE);
+            m->specular = 0.6f;
+            return m;
+        }();
+        engine::MaterialPtr base = engine::MakeMaterial(Palette::POST_BASE);
+        engine::MeshPtr post = MeshBuilder::Merge({
+            {MeshBuilder::Cylinder(0.5f, kPostHeight, 16), MeshBuilder::Placement({0, kPostHeight * 0.5f, 0}), Vec4(1)},
+            {MeshBuilder::Sphere(0.8f, 14), MeshBuilder::Placement({0, kPostHeight, 0}), Vec4(1)},
+        });
+        engine::MeshPtr foot = MeshBuilder::Cylinder(1.3f, 0.5f, 20);
+    };
+    static const Look look;
+    GameObject& post = e.CreateObject("GrapPoint");
+    post.SetTag(game::Constants::Tags::GRAP_POINT);
+    post.SetLayer(Layers::POSTS);
+    post.transform.SetPosition(position);
+    auto& renderer = AddMesh(post, look.post, look.idle);
+    auto& c = post.AddComponent<engine::CapsuleCollider>();
+    c.radius = 0.8f;
+    c.height = kPostHeight + 1.6f;
+    c.center = {0, kPostHeight * 0.5f, 0};
+    auto& gp = post.AddComponent<game::GrapPoint>();
+    gp._active = look.active;
+    gp.unactive = look.idle;
+    gp._meshRenderer = &renderer;
+    AddMesh(Child(e, post, "Base", {0, 0.25f, 0}), look.foot, look.base);
+    return post;
+}
 
 std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> desc, const CarSounds& sounds) {
     auto layout = std::make_shared<TrackLayout>(BuildTrackLayout(*desc));

@@ -14,6 +14,10 @@ namespace content {
 /// screens and the cars. Each step is one frame of an asynchronous load.
 std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> desc, const CarSounds& sounds);
 
+/// A grapple post with its foot at `position`: tagged "GrapPoint", on the posts' layer,
+/// with its collider, its mesh and the GrapPoint component switching its look.
+engine::GameObject& BuildGrapPost(engine::Engine& e, const engine::Vec3& position);
+
 /// Where the scene builder put the corners, for the autopilot: each post with the turn it
 /// belongs to (+1 right, -1 left; 90 or 180 degrees).
 struct CornerInfo {
