@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
@@ -68,12 +69,6 @@ bool SamePose(const Vec3& pa, const Quat& qa, const Vec3& pb, const Quat& qb) {
 bool SamePose(const btTransform& a, const btTransform& b) {
     return SamePose(FromBt(a.getOrigin()), FromBt(a.getRotation()), FromBt(b.getOrigin()),
                     FromBt(b.getRotation()));
-}
-
-bool InSubtree(const GameObject& object, const GameObject& root) {
-    for (const GameObject* o = &object; o; o = o->Parent())
-        if (o == &root) return true;
-    return false;
 }
 
 int Depth(const GameObject& object) {
@@ -181,8 +176,10 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
     Detach(*r);
     contacts.Forget(r->serial);
     c._record = nullptr;
-    auto it = std::find_if(colliders.begin(), colliders.end(), [r](const auto& p) { return p.get() == r; });
-    if (it != colliders.end()) {
+    // Records stand in order of entry, so by serial.
+    auto it = std::lower_bound(colliders.begin(), colliders.end(), r->serial,
+                               [](const auto& p, uint64_t serial) { return p->serial < serial; });
+    if (it != colliders.end() && it->get() == r) {
         // Kept for the next collider: hooks leave and join the world at every throw.
         std::unique_ptr<ColliderRecord> spare = std::move(*it);
         colliders.erase(it);
@@ -230,11 +227,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
     RebuildCompound(b);
 
     // Colliders at or below the new body now belong to it, unless a nearer body holds them.
-    for (auto& r : colliders)
-        if (InSubtree(r->collider->Object(), *b.object)) {
-            BodyRecord* nearest = NearestBody(r->collider->Object());
-            if (nearest != r->owner) Reattach(*r, nearest);
-        }
+    RefreshOwners(*b.object);
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
@@ -267,11 +260,23 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsWorldImpl::RefreshOwners(const GameObject& root) {
-    for (auto& r : colliders)
-        if (InSubtree(r->collider->Object(), root)) {
-            BodyRecord* nearest = NearestBody(r->collider->Object());
-            if (nearest != r->owner) Reattach(*r, nearest);
-        }
+    // Only the subtree is walked (hooks change parents at every throw); its colliders are
+    // then handled in order of entry, as a walk over every collider would.
+    subtreeRecords.clear();
+    CollectRecords(root, subtreeRecords);
+    std::sort(subtreeRecords.begin(), subtreeRecords.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
+    for (ColliderRecord* r : subtreeRecords) {
+        BodyRecord* nearest = NearestBody(r->collider->Object());
+        if (nearest != r->owner) Reattach(*r, nearest);
+    }
+}
+
+void PhysicsWorldImpl::CollectRecords(const GameObject& object, std::vector<ColliderRecord*>& out) {
+    for (const auto& c : object.Components())
+        if (auto* collider = ComponentCast::To<Collider>(c.get()); collider && collider->_record)
+            out.push_back(collider->_record);
+    for (const Transform* child : object.transform.Children()) CollectRecords(child->Object(), out);
 }
 
 BodyRecord* PhysicsWorldImpl::NearestBody(const GameObject& object) const {

@@ -41,6 +41,8 @@ struct PhysicsWorldImpl {
     /// Looks up the owner of every collider in the subtree again.
     void RefreshOwners(const GameObject& root);
     BodyRecord* NearestBody(const GameObject& object) const;
+    /// The records of the colliders in the world on `object` and below it.
+    static void CollectRecords(const GameObject& object, std::vector<ColliderRecord*>& out);
 
     // --- stepping -----------------------------------------
     /// Writes what code changed into Bullet. `step`: also rebuilds changed shapes and
@@ -94,6 +96,7 @@ struct PhysicsWorldImpl {
     double querySeconds = 0.0;  // wall time inside Bullet's ray tests, for benchmarks
     ContactTracker contacts;
     std::vector<std::pair<int, BodyRecord*>> readOrder;  // ReadBack's, kept for its memory
+    std::vector<ColliderRecord*> subtreeRecords;          // RefreshOwners', likewise
 };
 
 }  // namespace engine

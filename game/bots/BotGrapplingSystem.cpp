@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/bots/BotMovement.h"
+#include "game/bots/GrapPointIndex.h"
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
 
@@ -54,6 +55,20 @@ void BotGrapplingSystem::GetAllGrapPoints() {
     _grapPoints.clear();
     for (engine::GameObject* p : GetEngine().FindAllWithTag(Constants::Tags::GRAP_POINT))
         _grapPoints.emplace_back(p);
+    // The bots of a scene share one index when they know the same points.
+    _grapIndex.reset();
+    GrapPointIndexHolder* holder = nullptr;
+    if (engine::GameObject* pool = _hookPool.Get()) {
+        holder = pool->GetComponent<GrapPointIndexHolder>();
+        if (!holder) holder = &pool->AddComponent<GrapPointIndexHolder>();
+        if (holder->index && holder->index->Points() == _grapPoints) _grapIndex = holder->index;
+    }
+    if (!_grapIndex) {
+        _grapIndex = std::make_shared<GrapPointIndex>(_grapPoints, _distanceForGrapPoint);
+        if (holder && !holder->index) holder->index = _grapIndex;
+    }
+    _indexedSize = _grapPoints.size();
+    _indexedData = _grapPoints.data();
 }
 
 void BotGrapplingSystem::OnUpdate() {
@@ -70,20 +85,14 @@ void BotGrapplingSystem::OnLateUpdate() {
 
 void BotGrapplingSystem::CheckClosestGrapple() {
     if (_isGrapped) return;
-    const engine::Vec3 pos = GetTransform().Position();
-    engine::GameObject* best = nullptr;
-    float bestDistance = 0.f;
-    for (const auto& ref : _grapPoints) {
-        engine::GameObject* p = ref.Get();
-        if (!p) continue;
-        float d = glm::distance(pos, p->transform.Position());
-        if (d > _distanceForGrapPoint) continue;
-        if (!best || d < bestDistance) {
-            best = p;
-            bestDistance = d;
-        }
+    // A list grown, shrunk or replaced since the index was made gets an index of its own.
+    if (!_grapIndex || _grapPoints.size() != _indexedSize || _grapPoints.data() != _indexedData) {
+        if (!_grapIndex || _grapIndex->Points() != _grapPoints)
+            _grapIndex = std::make_shared<GrapPointIndex>(_grapPoints, _distanceForGrapPoint);
+        _indexedSize = _grapPoints.size();
+        _indexedData = _grapPoints.data();
     }
-    grapPoint = best;
+    grapPoint = _grapIndex->Nearest(GetTransform().Position(), _distanceForGrapPoint, GetEngine().GetTime().FrameCount());
 }
 
 void BotGrapplingSystem::CheckTarget() {

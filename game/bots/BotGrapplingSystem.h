@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,7 @@ class LineRenderer;
 namespace game {
 
 class BotMovement;
+class GrapPointIndex;
 
 /// The bot's own hook, standing in for the player's finger: it throws at the nearest
 /// grapple point within 80° of the heading, starts the drift once the bot has passed
@@ -34,6 +36,8 @@ public:
     engine::Ref<engine::LineRenderer> _lineRenderer;
     /// Reach in world units; set by the scene.
     float _distanceForGrapPoint = 28.f;
+    /// Searched through a grid shared by the scene's bots (GrapPointIndex); the search sees
+    /// a change to this list when its length changes or its storage moves.
     std::vector<engine::Ref<engine::GameObject>> _grapPoints;
     BotMovement* _botMovement = nullptr;
     /// Exactly two hooks once started: item 0 the left one, item 1 the right one.
@@ -71,6 +75,10 @@ private:
     void StartSlinging();
     void DrawRope();
     engine::Routine DelayBeforeHook();
+
+    std::shared_ptr<GrapPointIndex> _grapIndex;
+    size_t _indexedSize = 0;
+    const void* _indexedData = nullptr;
     void OnHookLanded();
 };
 
