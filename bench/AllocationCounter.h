@@ -10,6 +10,10 @@ class AllocationCounter {
 public:
     /// Allocations since the program started (all threads).
     static uint64_t Count();
+
+    /// While on, and when the environment has TETHER_ALLOC_TRACE=1, each allocation prints
+    /// its call stack to stderr: for finding what allocates during race frames.
+    static void Trace(bool on);
 };
 
 }  // namespace bench

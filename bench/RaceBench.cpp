@@ -42,7 +42,9 @@ void RunRace(int level, RaceTotals& totals) {
         const uint64_t a0 = AllocationCounter::Count();
         const uint64_t r0 = engine::Routine::FramesMade();
         const auto t0 = Clock::now();
+        AllocationCounter::Trace(true);
         race.Frame();
+        AllocationCounter::Trace(false);
         const auto t1 = Clock::now();
         const uint64_t a = AllocationCounter::Count() - a0;
         const uint64_t r = engine::Routine::FramesMade() - r0;

@@ -21,7 +21,9 @@ namespace {
 engine::Template Particles(const char* name, void (*setup)(ParticleSystem&)) {
     return engine::Template{[name, setup](engine::Engine& e) -> engine::GameObject& {
         engine::GameObject& o = e.CreateObject(name);
-        setup(o.AddComponent<ParticleSystem>());
+        auto& p = o.AddComponent<ParticleSystem>();
+        setup(p);
+        p.Reserve();  // at load, not at the first burst in the race
         return o;
     }};
 }
@@ -136,6 +138,7 @@ engine::Template Effects::Confetti() {
         p.look = ParticleSystem::Look::Solid;
         p.colorOverLifetime = {{0.f, Vec4(1)}, {0.85f, Vec4(1)}, {1.f, Vec4(1, 1, 1, 0)}};
         p.maxParticles = 200;
+        p.Reserve();
         return o;
     }};
 }

@@ -6,6 +6,16 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kFirstCapacity = 32;  // a hook each for a dozen cars, and the screens' motions
+}  // namespace
+
+Tweens::Tweens() {
+    _tweens.reserve(kFirstCapacity);
+    _spare.reserve(kFirstCapacity);
+    for (size_t i = 0; i < kFirstCapacity; ++i) _spare.push_back(std::make_unique<Tween>());
+}
+
 Tween& Tweens::Start(Tween::Kind kind, GameObject& object, const Vec3& from, const Vec3& to, float duration) {
     std::unique_ptr<Tween> t;
     if (_spare.empty()) {

@@ -42,6 +42,9 @@ private:
 /// go on; a destroyed object's tweens end silently.
 class Tweens : public System {
 public:
+    /// Keeps a few finished tweens ready, so the first throws of a race allocate nothing.
+    Tweens();
+
     /// Moves the object's world position to `target`.
     Tween& Move(GameObject& object, const Vec3& target, float duration);
     /// Moves the object's local position (relative to its parent) to `target`.

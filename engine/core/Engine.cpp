@@ -27,6 +27,10 @@ void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
 
 Engine::Engine(uint64_t seed) : _random(seed), _scenes(*this) {
     _clock = std::make_unique<FunctionClock>([this] { return _time.RealTime(); });
+    // Room from the start for what a race keeps running and switches: no first-use growth
+    // in the middle of one.
+    _routines.reserve(256);
+    _childStack.reserve(64);
 }
 
 Engine::~Engine() { Shutdown(); }
@@ -154,9 +158,16 @@ void Engine::Wake(GameObject& object) {
 void Engine::OnBecameActive(GameObject& object) {
     if (object._dormant) return;
     Wake(object);
-    std::vector<GameObject*> children = object.Children();
-    for (GameObject* c : children)
+    // The children as they are now (callbacks may re-parent), on a stack shared by the
+    // nested calls so that switching a tree on or off allocates nothing once it has grown.
+    const size_t first = _childStack.size();
+    for (Transform* t : object.transform.Children()) _childStack.push_back(&t->Object());
+    const size_t end = _childStack.size();
+    for (size_t i = first; i < end; ++i) {
+        GameObject* c = _childStack[i];
         if (c->_activeSelf && c->transform.Parent() == &object.transform) OnBecameActive(*c);
+    }
+    _childStack.resize(first);
 }
 
 void Engine::OnBecameInactive(GameObject& object) {
@@ -169,9 +180,12 @@ void Engine::OnBecameInactive(GameObject& object) {
         }
     }
     StopRoutines(object);
-    std::vector<GameObject*> children = object.Children();
-    for (GameObject* c : children)
-        if (c->_activeSelf) OnBecameInactive(*c);
+    const size_t first = _childStack.size();
+    for (Transform* t : object.transform.Children()) _childStack.push_back(&t->Object());
+    const size_t end = _childStack.size();
+    for (size_t i = first; i < end; ++i)
+        if (GameObject* c = _childStack[i]; c->_activeSelf) OnBecameInactive(*c);
+    _childStack.resize(first);
 }
 
 void Engine::RunPendingStarts() {

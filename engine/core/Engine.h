@@ -145,6 +145,7 @@ private:
     std::vector<GameObject*> _toDestroy;
     std::vector<std::pair<LifeTokenPtr, Component*>> _pendingStarts;
     std::vector<std::pair<LifeTokenPtr, Component*>> _startsRunning;  // RunPendingStarts' batch
+    std::vector<GameObject*> _childStack;  // children being switched on or off, all depths
     std::vector<RoutineEntry> _routines;
     uint64_t _nextId = 1;
     int _activeSceneId = 1;

@@ -25,6 +25,8 @@ constexpr float kMinMass = 1e-4f;
 constexpr float kMinScale = 1e-4f;
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 constexpr float kBoundsPrediction = 0.5f;  // measured: a level steps about a fifth faster
+constexpr size_t kFirstColliders = 1024;  // a level with its cars and hooks fits
+constexpr int kSpareRecords = 32;          // hooks join the world at their first throw
 
 // Children of one compound may sit on different layers: the matrix is applied child by child.
 bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
@@ -115,6 +117,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
     for (uint32_t& row : layerRows) row = ~0u;
+    // Records ready for the hooks that join the world at their first throw.
+    colliders.reserve(kFirstColliders);
+    spareRecords.reserve(kFirstColliders);
+    for (int i = 0; i < kSpareRecords; ++i) spareRecords.push_back(std::make_unique<ColliderRecord>());
     world.setGravity(btVector3(0.f, -9.81f, 0.f));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders sleep and keep their bounds; only what moves is updated, and the

@@ -31,6 +31,11 @@ struct KeyEvent {
 /// events; consumers read them after BeginFrame. Events are cleared at the end of the frame.
 class Input : public System {
 public:
+    Input() {
+        // A frame's events fit without growing, so the first touch of a race allocates nothing.
+        _pointers.reserve(16);
+        _keys.reserve(16);
+    }
     void PushPointer(const PointerEvent& e) { _pointers.push_back(e); }
     void PushKey(const KeyEvent& e) { _keys.push_back(e); }
     const std::vector<PointerEvent>& Pointers() const { return _pointers; }

@@ -18,6 +18,8 @@ public:
     /// Points are world positions; otherwise they are local to this object.
     bool useWorldSpace = true;
 
+    LineRenderer() { _points.reserve(2); }  // a rope's two points, so throwing one allocates nothing
+
     /// 0 hides the line; a rope uses 2. New points start at the origin.
     void SetPositionCount(int count);
     int PositionCount() const { return static_cast<int>(_points.size()); }

@@ -115,7 +115,7 @@ void ParticleSystem::Emit(int count) {
         p.angle = look == Look::Solid ? random.Range(0.f, 360.f) : 0.f;
         p.lifetime = std::max(Pick(startLifetime), 1e-3f);
         // Room for the most there can be, once: a burst of smoke then allocates nothing.
-        if (_particles.capacity() == 0) _particles.reserve(static_cast<size_t>(std::clamp(maxParticles, 1, 4096)));
+        if (_particles.capacity() == 0) Reserve();
         _particles.push_back(p);
     }
 }
@@ -189,6 +189,10 @@ void ParticleSystem::BuildGeometry(EffectBuilder& out, const Mat4& world) const 
         const float life = std::clamp(p.age / p.lifetime, 0.f, 1.f);
         out.Billboard(at[i], p.size * scale * SizeAt(life), p.angle, p.color * ColorAt(life));
     }
+}
+
+void ParticleSystem::Reserve() {
+    _particles.reserve(static_cast<size_t>(std::clamp(maxParticles, 1, 4096)));
 }
 
 void ParticleSystem::OnEnable() {

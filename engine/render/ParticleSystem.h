@@ -89,6 +89,9 @@ public:
 
     /// Starts emitting (from the start of a cycle). A system already playing goes on as it was.
     void Play(bool withChildren = true);
+    /// Makes room for `maxParticles` now (an effect's builder calls it once configured), so
+    /// the first burst in a race allocates nothing; otherwise the first emission does it.
+    void Reserve();
     /// Ends emission; live particles finish their lives.
     void Stop(bool withChildren = true);
     /// Removes the live particles.

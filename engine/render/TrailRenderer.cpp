@@ -37,7 +37,6 @@ void TrailRenderer::Simulate(float dt) {
     if (fresh || glm::distance(_points.back().position, here) >= minVertexDistance) {
         const Vec3 s = GetTransform().LossyScale();
         const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-        if (_points.capacity() == 0) _points.reserve(kFirstCapacity);
         _points.push_back({here, width * scale, 0.f, fresh});
     }
     _wasEmitting = true;
@@ -63,6 +62,10 @@ void TrailRenderer::BuildGeometry(EffectBuilder& out, const Vec3& head) const {
     if (emitting && !strip.empty() && glm::distance(strip.back().position, head) > 1e-4f)
         strip.push_back({head, strip.back().width, strip.back().color});
     flush();
+}
+
+TrailRenderer::TrailRenderer() {
+    _points.reserve(kFirstCapacity);
 }
 
 void TrailRenderer::OnEnable() {

@@ -30,6 +30,10 @@ public:
     Alignment alignment = Alignment::View;
     bool emitting = true;
 
+    /// Room for a couple of seconds of points from the start: a car's first skid mark
+    /// allocates nothing in the race.
+    TrailRenderer();
+
     /// Removes every point.
     void Clear();
     /// Points currently alive (the moving head not counted).

@@ -18,6 +18,7 @@ namespace engine {
 /// tree of a shown Canvas.
 class TouchZone : public Component {
 public:
+    TouchZone() { _holders.reserve(4); }  // fingers and keys: a first press allocates nothing
     std::optional<InputKey> key;
     CallbackList onPress;
     CallbackList onRelease;

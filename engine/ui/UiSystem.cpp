@@ -25,7 +25,9 @@
 namespace engine {
 
 UiSystem::UiSystem() : UiSystem(Options{}) {}
-UiSystem::UiSystem(Options options) : _options(std::move(options)) {}
+UiSystem::UiSystem(Options options) : _options(std::move(options)) {
+    _captures.reserve(8);  // fingers held at once
+}
 UiSystem::~UiSystem() = default;
 
 Font& UiSystem::GetFont() {
@@ -362,6 +364,15 @@ void UiSystem::Render(Engine& engine, float /*alpha*/) {
         std::erase_if(_textLayouts, [](const auto& entry) { return entry.second.text.Get() != entry.first; });
         std::erase_if(_imageQuads, [](const auto& entry) { return entry.second.image.Get() != entry.first; });
     }
+#if defined(TETHER_UI_WITH_RENDER)
+    if (!_target)
+        if (auto* render = engine.FindSystem<RenderSystem>(); render && !render->HasGpu()) {
+            // Nothing will draw the list (the null renderer): lay out only, which keeps the
+            // screen rectangles and the hit list as a drawn frame would.
+            Layout(engine);
+            return;
+        }
+#endif
     UiDrawList& list = ResolveTarget(engine);
     _drawn = &list;
     list.Clear();

@@ -210,16 +210,41 @@ TEST(IconAtlas, EveryIconHasInkAndRoomAroundIt) {
 #if defined(TETHER_UI_WITH_RENDER)
 #include "engine/render/RenderSystem.h"
 
-TEST(UiSystem, FillsTheRenderersListWhenThereIsARenderer) {
-    Engine e;
-    e.AddSystem(std::make_unique<Input>());
-    UiSystem& ui = e.AddSystem(std::make_unique<UiSystem>());
-    RenderSystem& render = e.AddSystem(RenderSystem::CreateNull());
-    GameObject& root = e.CreateObject("Canvas");
-    root.AddComponent<Canvas>();
-    e.CreateObject("panel", &root.transform).AddComponent<Image>();
-    e.Frame(uitest::kFrame);
-    EXPECT_EQ(&ui.DrawList(), &render.Ui());
-    EXPECT_NEAR(TriangleArea(render.Ui()), 540.f * 960.f, 1.f);  // the panel fills the canvas
+namespace {
+/// Stands for a GPU: takes frames and draws nothing.
+class PretendGpu final : public RenderBackend {
+public:
+    bool HasGpu() const override { return true; }
+    Vec2 ScreenSize() const override { return {540.f, 960.f}; }
+    void Draw(const RenderFrame&) override {}
+    CapturedImage Capture() override { return {}; }
+};
+}  // namespace
+
+// The interface paints into the renderer's list when a renderer draws; with the null
+// renderer nothing is painted, but the layout (screen rectangles) is still made.
+TEST(UiSystem, PaintsIntoTheRenderersListOnlyWhenItDraws) {
+    for (bool gpu : {true, false}) {
+        SCOPED_TRACE(gpu ? "a renderer that draws" : "the null renderer");
+        Engine e;
+        e.AddSystem(std::make_unique<Input>());
+        UiSystem& ui = e.AddSystem(std::make_unique<UiSystem>());
+        RenderSystem& render = e.AddSystem(gpu ? std::make_unique<RenderSystem>(std::make_unique<PretendGpu>())
+                                               : RenderSystem::CreateNull());
+        GameObject& root = e.CreateObject("Canvas");
+        root.AddComponent<Canvas>();
+        GameObject& panel = e.CreateObject("panel", &root.transform);
+        panel.AddComponent<Image>();
+        UiRect& rect = panel.AddComponent<UiRect>();
+        rect.Stretch({0.25f, 0.25f}, {0.75f, 0.75f});
+        e.Frame(uitest::kFrame);
+        EXPECT_NEAR(rect.ScreenBounds().Width(), 270.f, 1e-3f);
+        if (gpu) {
+            EXPECT_EQ(&ui.DrawList(), &render.Ui());
+            EXPECT_NEAR(TriangleArea(render.Ui()), 270.f * 480.f, 1.f);  // the panel's quarter
+        } else {
+            EXPECT_EQ(TriangleArea(render.Ui()), 0.f);
+        }
+    }
 }
 #endif
