@@ -36,8 +36,9 @@ public:
     /// The rectangle in screen pixels within `parent`, with `scale` screen pixels per
     /// reference pixel on each axis; the object's own transform is not applied here.
     UiBounds Compute(const UiBounds& parent, Vec2 scale) const;
-    /// The screen rectangle of the last layout (BeginFrame and Render of the UiSystem),
-    /// transform and pressed look included.
+    /// The screen rectangle of the last layout (BeginFrame and Render of the UiSystem;
+    /// with the null renderer only frames with input lay out), transform and pressed look
+    /// included.
     const UiBounds& ScreenBounds() const { return _screen; }
 
 private:

@@ -366,12 +366,8 @@ void UiSystem::Render(Engine& engine, float /*alpha*/) {
     }
 #if defined(TETHER_UI_WITH_RENDER)
     if (!_target)
-        if (auto* render = engine.FindSystem<RenderSystem>(); render && !render->HasGpu()) {
-            // Nothing will draw the list (the null renderer): lay out only, which keeps the
-            // screen rectangles and the hit list as a drawn frame would.
-            Layout(engine);
-            return;
-        }
+        if (auto* render = engine.FindSystem<RenderSystem>(); render && !render->HasGpu())
+            return;  // nothing will draw the list (the null renderer); input still lays out
 #endif
     UiDrawList& list = ResolveTarget(engine);
     _drawn = &list;

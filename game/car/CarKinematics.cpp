@@ -100,12 +100,12 @@ void StraightenBody(engine::Transform& body, float rotationFraction, float posit
 
 void SpinWheels(const CarInfo& info, float speed, float radians) {
     if (speed <= 0.5f) return;
-    const float degrees = radians * kRadToDeg;
     for (engine::GameObject* wheel : {info.wheelBackLeft.Get(), info.wheelBackRight.Get(),
                                       info.wheelFrontLeft.Get(), info.wheelFrontRight.Get()}) {
         if (!wheel) continue;
-        // The axis runs through the wheel's own position, so only its rotation changes.
-        wheel->transform.RotateWorld(wheel->transform.Right(), degrees);
+        // About the wheel's own right axis: a turn on the local side, no world maths.
+        engine::Transform& t = wheel->transform;
+        t.SetLocalRotation(glm::normalize(t.LocalRotation() * glm::angleAxis(radians, engine::Vec3(1.f, 0.f, 0.f))));
     }
 }
 

@@ -222,7 +222,7 @@ public:
 }  // namespace
 
 // The interface paints into the renderer's list when a renderer draws; with the null
-// renderer nothing is painted, but the layout (screen rectangles) is still made.
+// renderer nothing is painted, and input still finds its way (the layout is made for it).
 TEST(UiSystem, PaintsIntoTheRenderersListOnlyWhenItDraws) {
     for (bool gpu : {true, false}) {
         SCOPED_TRACE(gpu ? "a renderer that draws" : "the null renderer");
@@ -237,8 +237,16 @@ TEST(UiSystem, PaintsIntoTheRenderersListOnlyWhenItDraws) {
         panel.AddComponent<Image>();
         UiRect& rect = panel.AddComponent<UiRect>();
         rect.Stretch({0.25f, 0.25f}, {0.75f, 0.75f});
+        Button& button = panel.AddComponent<Button>();
+        int clicks = 0;
+        button.AddListener([&] { ++clicks; });
         e.Frame(uitest::kFrame);
-        EXPECT_NEAR(rect.ScreenBounds().Width(), 270.f, 1e-3f);
+        auto& input = *e.FindSystem<Input>();
+        input.PushPointer({0, PointerEvent::Phase::Down, {270.f, 480.f}});
+        e.Frame(uitest::kFrame);
+        input.PushPointer({0, PointerEvent::Phase::Up, {270.f, 480.f}});
+        e.Frame(uitest::kFrame);
+        EXPECT_EQ(clicks, 1);
         if (gpu) {
             EXPECT_EQ(&ui.DrawList(), &render.Ui());
             EXPECT_NEAR(TriangleArea(render.Ui()), 270.f * 480.f, 1.f);  // the panel's quarter
