@@ -156,7 +156,9 @@ void BuildPosts(engine::Engine& e, const TrackLayout& L) {
 }
 
 void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
-    e.CreateObject("HookPool").SetTag(game::Constants::Tags::HOOK_POOL);
+    engine::GameObject& hookPool = e.CreateObject("HookPool");
+    hookPool.SetTag(game::Constants::Tags::HOOK_POOL);
+    hookPool.transform.ReserveChildren(64);  // two hooks a car join it at their first throws
 
     auto& system = e.CreateObject("WayPointSystem").AddComponent<game::WayPointSystem>();
     for (const auto& w : L.waypoints) {

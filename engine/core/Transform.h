@@ -19,6 +19,8 @@ public:
     GameObject& Object() const { return *_owner; }
     Transform* Parent() const { return _parent; }
     const std::vector<Transform*>& Children() const { return _children; }
+    /// Room for `count` children, for a parent that objects join in the middle of play.
+    void ReserveChildren(size_t count) { _children.reserve(count); }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);

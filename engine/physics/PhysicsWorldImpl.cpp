@@ -26,7 +26,7 @@ constexpr float kMinScale = 1e-4f;
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 constexpr float kBoundsPrediction = 0.5f;  // measured: a level steps about a fifth faster
 constexpr size_t kFirstColliders = 1024;  // a level with its cars and hooks fits
-constexpr int kSpareRecords = 32;          // hooks join the world at their first throw
+constexpr size_t kSpareRecords = 32;       // hooks join the world at their first throw
 
 // Children of one compound may sit on different layers: the matrix is applied child by child.
 bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
@@ -117,10 +117,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
     for (uint32_t& row : layerRows) row = ~0u;
-    // Records ready for the hooks that join the world at their first throw.
     colliders.reserve(kFirstColliders);
     spareRecords.reserve(kFirstColliders);
-    for (int i = 0; i < kSpareRecords; ++i) spareRecords.push_back(std::make_unique<ColliderRecord>());
     world.setGravity(btVector3(0.f, -9.81f, 0.f));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders sleep and keep their bounds; only what moves is updated, and the
@@ -512,6 +510,10 @@ void PhysicsWorldImpl::Sync(bool step) {
 }
 
 void PhysicsWorldImpl::Step(float dt) {
+    // A reserve of records for colliders that join in the middle of play (hooks at their
+    // first throw): a level's load uses it up, the steps before the race fill it again.
+    if (spareRecords.size() < kSpareRecords / 4)
+        while (spareRecords.size() < kSpareRecords) spareRecords.push_back(std::make_unique<ColliderRecord>());
     Sync(true);
     for (auto& b : bodies) {
         const Rigidbody& rb = *b->rb;

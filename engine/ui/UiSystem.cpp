@@ -27,6 +27,7 @@ namespace engine {
 UiSystem::UiSystem() : UiSystem(Options{}) {}
 UiSystem::UiSystem(Options options) : _options(std::move(options)) {
     _captures.reserve(8);  // fingers held at once
+    _hits.reserve(64);     // the screens' buttons and zones, laid out at the first touch
 }
 UiSystem::~UiSystem() = default;
 

@@ -8,6 +8,11 @@
 
 namespace game {
 
+void FinishTransparency::OnStart() {
+    for (const auto& ref : _meshes)
+        if (engine::MeshRenderer* renderer = ref.Get()) renderer->UniqueMaterial();
+}
+
 void FinishTransparency::OnUpdate() {
     SetTransperency();
 }

@@ -15,6 +15,9 @@ class FinishTransparency : public engine::Component {
 public:
     std::vector<engine::Ref<engine::MeshRenderer>> _meshes;
 
+    /// Each mesh gets its own copy of its material here, so the fade at the finish
+    /// allocates nothing in the race.
+    void OnStart() override;
     void OnUpdate() override;
 
 private:
