@@ -13,6 +13,7 @@
 #include "content/run/FlightRecorder.h"
 #include "content/run/RunDirector.h"
 #include "content/scene/GameScenes.h"
+#include "content/sounds/GameSounds.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Headless.h"
@@ -40,6 +41,9 @@ bool ReadFile(const std::string& path, std::string& out) {
 int main(int argc, char** argv) {
     app::Options opt;
     if (auto code = app::ParseCommandLine(argc, argv, opt)) return *code;
+    // Composing the sounds takes about as long as the window and the renderer take to start,
+    // so other threads compose them meanwhile; registering the scenes waits for what is left.
+    content::StartComposingGameSounds();
 
     content::LevelSet levels;
     std::string error;

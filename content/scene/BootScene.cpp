@@ -33,7 +33,8 @@ bool LoadShippedLevels(LevelSet& out, std::string& error) {
 }
 
 void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
-    static const GameSounds sounds = ComposeGameSounds();
+    // Composed once per process, usually on threads main started before the window.
+    const GameSounds& sounds = SharedGameSounds();
     CarSounds car{sounds.engine, sounds.drift, sounds.brake, sounds.explosion, sounds.hit};
 
     if (auto* physics = engine.FindSystem<engine::PhysicsWorld>()) Layers::Apply(*physics);
@@ -45,7 +46,7 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
         });
     }
 
-    engine.Scenes().Register("Boot", {[](engine::Engine& e) {
+    engine.Scenes().Register("Boot", {[&sounds](engine::Engine& e) {
         engine::GameObject& managers = e.CreateObject("Managers");
         auto& gm = managers.AddComponent<game::GameManager>();
         gm.simpleCars = CarModels::SimplePool();

@@ -16,8 +16,19 @@ struct GameSounds {
     engine::AudioClipPtr click;      ///< interface buttons
 };
 
-/// Renders all eight clips: about 50 ms of work in an optimised build; call it once, in Boot.
-/// Each clip is named after its field ("engine", "drift", ...).
+/// Renders all eight clips, spread over a few threads where there are threads; returns
+/// when every clip is done. Each clip is named after its field ("engine", "drift", ...).
 GameSounds ComposeGameSounds();
+
+/// Starts composing the clips of this process on worker threads and returns at once, so
+/// the work runs while the window and the renderer start. Call it as early as possible;
+/// later calls do nothing. Without threads (the browser build) it does nothing and
+/// SharedGameSounds composes the clips when first asked.
+void StartComposingGameSounds();
+
+/// The clips every engine of this process shares, composed once. Waits for the workers
+/// StartComposingGameSounds began, or composes the clips now if it was never called. The
+/// clips live until the process ends.
+const GameSounds& SharedGameSounds();
 
 }  // namespace content

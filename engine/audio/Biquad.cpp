@@ -40,12 +40,4 @@ void Biquad::Set(float hz, float q) {
     _a2 = static_cast<float>((1.0 - alpha) / a0);
 }
 
-float Biquad::Process(float x) {
-    // Transposed direct form II: two memory cells, well behaved while swept.
-    const float y = _b0 * x + _z1;
-    _z1 = _b1 * x - _a1 * y + _z2;
-    _z2 = _b2 * x - _a2 * y;
-    return y;
-}
-
 }  // namespace engine

@@ -26,7 +26,13 @@ public:
     /// may be swept while it runs.
     void Set(float hz, float q);
     float Frequency() const { return _hz; }
-    float Process(float x);
+    float Process(float x) {
+        // Transposed direct form II: two memory cells, well behaved while swept.
+        const float y = _b0 * x + _z1;
+        _z1 = _b1 * x - _a1 * y + _z2;
+        _z2 = _b2 * x - _a2 * y;
+        return y;
+    }
     float operator()(float x) { return Process(x); }
     void Reset() { _z1 = _z2 = 0.f; }
 

@@ -11,11 +11,4 @@ Echo::Echo(float delaySeconds, float feedback, float wet, int sampleRate)
       _feedback(std::clamp(feedback, 0.f, 0.95f)),
       _wet(wet) {}
 
-float Echo::Process(float x) {
-    const float delayed = _line[_at];
-    _line[_at] = x + delayed * _feedback;
-    _at = (_at + 1) % _line.size();
-    return x + delayed * _wet;
-}
-
 }  // namespace engine

@@ -12,7 +12,12 @@ class Echo {
 public:
     Echo(float delaySeconds, float feedback = 0.35f, float wet = 0.3f, int sampleRate = Signal::kDefaultRate);
     /// Dry input plus `wet` × the delayed repeats.
-    float Process(float x);
+    float Process(float x) {
+        const float delayed = _line[_at];
+        _line[_at] = x + delayed * _feedback;
+        if (++_at == _line.size()) _at = 0;
+        return x + delayed * _wet;
+    }
     float operator()(float x) { return Process(x); }
 
 private:

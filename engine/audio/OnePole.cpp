@@ -15,9 +15,4 @@ void OnePole::SetCutoff(float hz) {
     _a = 1.f - std::exp(-2.f * std::numbers::pi_v<float> * _cutoff / static_cast<float>(_rate));
 }
 
-float OnePole::Process(float x) {
-    _y += _a * (x - _y);
-    return _mode == Mode::LowPass ? _y : x - _y;
-}
-
 }  // namespace engine

@@ -19,7 +19,10 @@ public:
 
     void SetCutoff(float hz);
     float Cutoff() const { return _cutoff; }
-    float Process(float x);
+    float Process(float x) {
+        _y += _a * (x - _y);
+        return _mode == Mode::LowPass ? _y : x - _y;
+    }
     float operator()(float x) { return Process(x); }
     void Reset() { _y = 0.f; }
 

@@ -106,8 +106,12 @@ float Signal::Rms() const {
     return static_cast<float>(std::sqrt(sum / static_cast<double>(_samples.size())));
 }
 
-AudioClipPtr Signal::ToClip(std::string name) const {
+AudioClipPtr Signal::ToClip(std::string name) const& {
     return AudioClip::FromFloat(_samples, _rate, std::move(name));
+}
+
+AudioClipPtr Signal::ToClip(std::string name) && {
+    return AudioClip::FromFloat(std::move(_samples), _rate, std::move(name));
 }
 
 }  // namespace engine

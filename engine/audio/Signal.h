@@ -89,7 +89,9 @@ public:
     float Peak() const;
     float Rms() const;
     /// The samples as a clip (float PCM at this rate).
-    AudioClipPtr ToClip(std::string name = {}) const;
+    AudioClipPtr ToClip(std::string name = {}) const&;
+    /// As above, handing the samples over instead of copying them; the signal is left empty.
+    AudioClipPtr ToClip(std::string name = {}) &&;
 
 private:
     int _rate;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/Synth.h"
 
@@ -245,6 +247,20 @@ TEST(SignalTest, ToClipKeepsRateAndLength) {
     EXPECT_FLOAT_EQ(pcm->Sample(1), 0.5f);
     EXPECT_FLOAT_EQ(pcm->Sample(2), -1.f);
     EXPECT_FLOAT_EQ(pcm->Sample(3), 0.f);
+}
+
+TEST(SignalTest, ToClipOfATemporaryHandsItsSamplesOver) {
+    Signal s(0.1f);
+    Oscillator tone(Waveform::Saw, 300.f);
+    s.Add([&](float) { return tone.Next(); });
+    const std::vector<float> samples = s.Samples();
+    AudioClipPtr copied = s.ToClip("copy");
+    EXPECT_EQ(s.Samples(), samples);  // an lvalue keeps its samples
+    AudioClipPtr moved = std::move(s).ToClip("moved");
+    EXPECT_EQ(moved->FloatSamples(), samples);
+    EXPECT_EQ(copied->FloatSamples(), samples);
+    EXPECT_EQ(moved->Name(), "moved");
+    EXPECT_EQ(moved->SampleRate(), Signal::kDefaultRate);
 }
 
 struct NoteCase {

@@ -1,0 +1,55 @@
+// The clips composed on worker threads at start-up are the very clips each composer
+// gives when called on its own, and the process composes them only once.
+#include <gtest/gtest.h>
+
+#include "content/sounds/CarSounds.h"
+#include "content/sounds/GameSounds.h"
+#include "content/sounds/MenuSounds.h"
+
+using content::GameSounds;
+using engine::AudioClipPtr;
+
+namespace {
+
+struct Composer {
+    const char* name;
+    AudioClipPtr GameSounds::*clip;
+    engine::Signal (*compose)();
+};
+
+constexpr Composer kComposers[] = {
+    {"engine", &GameSounds::engine, content::ComposeEngineLoop},
+    {"drift", &GameSounds::drift, content::ComposeDriftLoop},
+    {"brake", &GameSounds::brake, content::ComposeBrake},
+    {"explosion", &GameSounds::explosion, content::ComposeExplosion},
+    {"hit", &GameSounds::hit, content::ComposeHit},
+    {"music", &GameSounds::music, content::ComposeMenuMusic},
+    {"win", &GameSounds::win, content::ComposeWinJingle},
+    {"click", &GameSounds::click, content::ComposeClick},
+};
+
+TEST(SharedSoundsTest, ThreadsComposeTheSameSamplesAsEachComposerAlone) {
+    content::StartComposingGameSounds();
+    const GameSounds& shared = content::SharedGameSounds();
+    for (const Composer& c : kComposers) {
+        SCOPED_TRACE(c.name);
+        const AudioClipPtr& clip = shared.*c.clip;
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Name(), c.name);
+        const engine::Signal alone = c.compose();
+        EXPECT_EQ(clip->SampleRate(), alone.SampleRate());
+        // Bit for bit: the threads share no state, so nothing may differ.
+        EXPECT_TRUE(clip->FloatSamples() == alone.Samples());
+    }
+}
+
+TEST(SharedSoundsTest, TheProcessComposesOnce) {
+    const GameSounds& first = content::SharedGameSounds();
+    const AudioClipPtr music = first.music;
+    content::StartComposingGameSounds();
+    const GameSounds& again = content::SharedGameSounds();
+    EXPECT_EQ(&first, &again);
+    EXPECT_EQ(again.music, music);
+}
+
+}  // namespace
