@@ -15,7 +15,6 @@ using engine::Quat;
 using engine::Vec3;
 
 namespace {
-constexpr float kRadToDeg = 180.f / 3.14159265358979323846f;
 constexpr float kOrbitDegreesPerStep = 1.7f;
 // Rotations are stored as quaternions, so a yaw set to 45° reads back as 45.000004°; a
 // remainder that close to 45° still counts as the halfway mark, which snaps down.
