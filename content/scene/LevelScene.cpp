@@ -1,5 +1,9 @@
 #include "content/scene/LevelScene.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "content/level/TrackBuilder.h"
 #include "content/scene/Effects.h"
 #include "content/scene/Layers.h"
@@ -48,19 +52,52 @@ engine::BoxCollider& AddTrigger(GameObject& o, const Box& b, int layer) {
     return c;
 }
 
-/// A flat quad of the road surface, a hair above the ground, facing up.
-engine::MeshPtr QuadMesh(const TrackLayout::Quad& q) {
-    auto m = std::make_shared<engine::Mesh>();
-    for (const Vec3& c : q.corners) {
-        m->positions.push_back(c + Vec3(0, 0.02f, 0));
-        m->normals.push_back({0, 1, 0});
-    }
-    Vec3 n = glm::cross(q.corners[1] - q.corners[0], q.corners[2] - q.corners[0]);
-    if (n.y >= 0.f)
-        m->indices = {0, 1, 2, 0, 2, 3};
-    else
-        m->indices = {0, 2, 1, 0, 3, 2};
+/// Broad flat surfaces are cut into cells this size (and into tiles the renderer can skip
+/// when out of view), so their light, sheen included, is worked out at the cells' corners.
+constexpr float kSurfaceCell = 3.f;
+constexpr float kTile = 40.f;
+
+/// A material for surfaces cut fine enough to be lit at their corners.
+engine::MaterialPtr CornerLit(const Vec4& colour, int drawOrder) {
+    auto m = engine::MakeMaterial(colour);
+    m->pixelHighlight = false;
+    m->drawOrder = drawOrder;
     return m;
+}
+
+/// The ground box as drawn: its top in tiles, its sides (seen at the edge of the world) in one mesh.
+void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size) {
+    // Drawn after everything standing on it, so what they hide is never shaded.
+    auto grass = CornerLit(Palette::GROUND, 2);
+    const Vec3 half = size * 0.5f;
+    const int tilesX = std::max(1, static_cast<int>(std::ceil(size.x / kTile)));
+    const int tilesZ = std::max(1, static_cast<int>(std::ceil(size.z / kTile)));
+    for (int tz = 0; tz < tilesZ; ++tz)
+        for (int tx = 0; tx < tilesX; ++tx) {
+            const float x0 = -half.x + size.x * static_cast<float>(tx) / static_cast<float>(tilesX);
+            const float x1 = -half.x + size.x * static_cast<float>(tx + 1) / static_cast<float>(tilesX);
+            const float z0 = -half.z + size.z * static_cast<float>(tz) / static_cast<float>(tilesZ);
+            const float z1 = -half.z + size.z * static_cast<float>(tz + 1) / static_cast<float>(tilesZ);
+            AddMesh(Child(e, ground, "GroundTile"),
+                    MeshBuilder::Patch({Vec3(x0, half.y, z0), Vec3(x0, half.y, z1), Vec3(x1, half.y, z1),
+                                        Vec3(x1, half.y, z0)},
+                                       kSurfaceCell * 2.f),
+                    grass);
+        }
+    auto sides = std::make_shared<engine::Mesh>();
+    const Vec3 corner[4] = {{-half.x, 0, -half.z}, {-half.x, 0, half.z}, {half.x, 0, half.z}, {half.x, 0, -half.z}};
+    for (uint32_t k = 0; k < 4; ++k) {
+        const Vec3 a = corner[k], b = corner[(k + 1) % 4];
+        const Vec3 out = glm::normalize(glm::cross(b - a, Vec3(0, 1, 0)));
+        const auto first = static_cast<uint32_t>(sides->positions.size());
+        for (const Vec3& p : {a + Vec3(0, half.y, 0), b + Vec3(0, half.y, 0), b - Vec3(0, half.y, 0),
+                              a - Vec3(0, half.y, 0)}) {
+            sides->positions.push_back(p);
+            sides->normals.push_back(out);
+        }
+        sides->indices.insert(sides->indices.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+    }
+    AddMesh(ground, sides, grass);
 }
 
 void BuildTrack(engine::Engine& e, const TrackLayout& L) {
@@ -68,13 +105,21 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
     auto& gc = ground.AddComponent<engine::BoxCollider>();
     gc.size = L.ground.size;
     gc.material.friction = 0.f;
-    AddMesh(ground, MeshBuilder::Box(L.ground.size), engine::MakeMaterial(Palette::GROUND));
+    BuildGround(e, ground, L.ground.size);
 
-    GameObject& road = e.CreateObject("Road");
-    std::vector<MeshBuilder::Part> parts;
-    for (const auto& piece : L.road)
-        for (const auto& q : piece.surface) parts.push_back({QuadMesh(q), engine::Mat4(1.f), Palette::ROAD});
+    // The road a hair above the ground, one mesh a piece; drawn after what stands on it.
+    auto tarmac = CornerLit(Vec4(1), 1);  // the vertex colours show
+    for (const auto& piece : L.road) {
+        std::vector<MeshBuilder::Part> parts;
+        for (const auto& q : piece.surface) {
+            std::array<Vec3, 4> corners = q.corners;
+            for (Vec3& c : corners) c.y += 0.02f;
+            parts.push_back({MeshBuilder::Patch(corners, kSurfaceCell), engine::Mat4(1.f), Palette::ROAD});
+        }
+        if (!parts.empty()) AddMesh(e.CreateObject("Road"), MeshBuilder::Merge(parts), tarmac);
+    }
     // A dashed centre line along the racing line: 3 units of paint, 3 of road.
+    std::vector<MeshBuilder::Part> parts;
     for (size_t i = 0; i + 1 < L.racingLine.size(); ++i) {
         const auto& a = L.racingLine[i];
         const auto& b = L.racingLine[i + 1];
@@ -91,7 +136,7 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
                              Vec4(0.95f, 0.92f, 0.75f, 1)});
         }
     }
-    if (!parts.empty()) AddMesh(road, MeshBuilder::Merge(parts), VertexColours());
+    if (!parts.empty()) AddMesh(e.CreateObject("RoadLines"), MeshBuilder::Merge(parts), CornerLit(Vec4(1), 0));
 
     auto wallMaterial = VertexColours();
     for (const Box& w : L.walls) {
@@ -116,14 +161,18 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
 /// and the speed shows against them. Placed on a jittered grid, never on a road piece.
 void BuildScenery(engine::Engine& e, const TrackLayout& L) {
     auto tree = MeshBuilder::Merge({
-        {MeshBuilder::Cylinder(0.35f, 1.6f, 8), MeshBuilder::Placement({0, 0.8f, 0}), Vec4(0.45f, 0.3f, 0.18f, 1)},
-        {MeshBuilder::Cone(1.9f, 3.4f, 10), MeshBuilder::Placement({0, 2.9f, 0}), Vec4(0.2f, 0.5f, 0.25f, 1)},
-        {MeshBuilder::Cone(1.4f, 2.6f, 10), MeshBuilder::Placement({0, 4.3f, 0}), Vec4(0.24f, 0.58f, 0.28f, 1)},
+        // Hundreds stand in view at once: as few sides as still read as a round pine.
+        {MeshBuilder::Cylinder(0.35f, 1.6f, 6), MeshBuilder::Placement({0, 0.8f, 0}), Vec4(0.45f, 0.3f, 0.18f, 1)},
+        {MeshBuilder::Cone(1.9f, 3.4f, 8), MeshBuilder::Placement({0, 2.9f, 0}), Vec4(0.2f, 0.5f, 0.25f, 1)},
+        {MeshBuilder::Cone(1.4f, 2.6f, 8), MeshBuilder::Placement({0, 4.3f, 0}), Vec4(0.24f, 0.58f, 0.28f, 1)},
     });
     auto rock = MeshBuilder::RoundedBox({2.2f, 1.1f, 1.7f}, 0.45f, 2);
     const Vec3 c = L.ground.center;
     const Vec3 half = L.ground.size * 0.5f;
-    std::vector<MeshBuilder::Part> parts;
+    // Square tiles of scenery, one mesh each, so the renderer skips the ones out of view.
+    const int tilesX = std::max(1, static_cast<int>(std::ceil(L.ground.size.x / kTile)));
+    const int tilesZ = std::max(1, static_cast<int>(std::ceil(L.ground.size.z / kTile)));
+    std::vector<std::vector<MeshBuilder::Part>> tiles(static_cast<size_t>(tilesX * tilesZ));
     uint32_t h = 2166136261u;
     auto next = [&h] {
         h ^= h << 13, h ^= h >> 17, h ^= h << 5;
@@ -144,11 +193,16 @@ void BuildScenery(engine::Engine& e, const TrackLayout& L) {
             if (onRoad || pick < 0.35f) continue;
             float scale = 0.7f + next() * 0.7f;
             bool isRock = pick > 0.9f;
-            parts.push_back({isRock ? rock : tree,
-                             MeshBuilder::Placement(p, {0, next() * 360.f, 0}, Vec3(scale)),
-                             isRock ? Vec4(0.6f, 0.6f, 0.62f, 1) : Vec4(1)});
+            const int tx = std::clamp(static_cast<int>((p.x - (c.x - half.x)) / kTile), 0, tilesX - 1);
+            const int tz = std::clamp(static_cast<int>((p.z - (c.z - half.z)) / kTile), 0, tilesZ - 1);
+            tiles[static_cast<size_t>(tz * tilesX + tx)].push_back(
+                {isRock ? rock : tree, MeshBuilder::Placement(p, {0, next() * 360.f, 0}, Vec3(scale)),
+                 isRock ? Vec4(0.6f, 0.6f, 0.62f, 1) : Vec4(1)});
         }
-    if (!parts.empty()) AddMesh(e.CreateObject("Scenery"), MeshBuilder::Merge(parts), VertexColours());
+    // Low-poly and small on screen: lit at the corners, sheen included.
+    auto foliage = CornerLit(Vec4(1), 0);
+    for (const auto& parts : tiles)
+        if (!parts.empty()) AddMesh(e.CreateObject("Scenery"), MeshBuilder::Merge(parts), foliage);
 }
 
 void BuildPosts(engine::Engine& e, const TrackLayout& L) {

@@ -39,6 +39,7 @@
     X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                     \
     X(PFNGLENABLEPROC, glEnable)                                                 \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)               \
+    X(PFNGLFLUSHPROC, glFlush)                                                   \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)               \
     X(PFNGLFRONTFACEPROC, glFrontFace)                                           \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                                         \
@@ -47,6 +48,7 @@
     X(PFNGLGENTEXTURESPROC, glGenTextures)                                       \
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                               \
     X(PFNGLGETERRORPROC, glGetError)                                             \
+    X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, glGetFramebufferAttachmentParameteriv) \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                       \
     X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                           \
     X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                     \

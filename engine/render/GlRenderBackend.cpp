@@ -27,7 +27,20 @@ struct GpuTexture {
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;
-    Vec4 color;
+    Vec4 color;  ///< linear light: converted once here rather than at every vertex of every frame
+};
+
+/// A mesh program with the locations its draws set, looked up once.
+struct MeshProgram {
+    GlProgram program;
+    GLint model = -1, normalMatrix = -1, color = -1, specular = -1, unlit = -1;
+    void Locate() {
+        model = program.Uniform("u_model");
+        normalMatrix = program.Uniform("u_normalMatrix");
+        color = program.Uniform("u_color");
+        specular = program.Uniform("u_specular");
+        unlit = program.Uniform("u_unlit");
+    }
 };
 
 void Attribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
@@ -51,18 +64,27 @@ void SetBlend(bool additive) {
 struct GlRenderBackend::Impl {
     Options options;
     std::string rendererName;
-    GlProgram meshProgram, effectProgram, uiProgram;
+    // Meshes: lit at the corners only, or with the highlight at every pixel.
+    MeshProgram cornerLit, glossy;
+    GlProgram effectProgram, uiProgram;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint effectVao = 0, effectVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint whiteTexture = 0;
     std::vector<GpuTexture> uiTextures;
-    // Targets: the scene is drawn into `drawFbo` (multisampled when samples > 1) and
-    // resolved into `resolveFbo`, which screenshots read.
+    // Targets: the scene is drawn into `DrawFbo()` (multisampled when samples > 1) and
+    // resolved into `resolveFbo`, which screenshots read, then copied to the window.
+    // Without multisampling and with a window that has a depth buffer, frames go straight
+    // into the window instead: the copy is a full-screen pass of its own, which a software
+    // rasteriser pays for dearly. Screenshots then draw the last frame again into
+    // `resolveFbo`.
     int maxSamples = 1, samples = 1;
-    int width = 0, height = 0;
+    bool direct = false;
+    int width = 0, height = 0;              // of the last frame drawn
+    int targetWidth = 0, targetHeight = 0;  // of the targets
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+    const RenderFrame* lastFrame = nullptr;
     bool hasFrame = false;
     long long frames = 0;
 
@@ -73,7 +95,11 @@ struct GlRenderBackend::Impl {
     const GpuMesh& Upload(const MeshPtr& mesh);
     void PurgeMeshes();
     void SetSceneUniforms(GlProgram& p, const RenderFrame& f, bool mesh);
-    void DrawMesh(const DrawItem& item);
+    MeshProgram& ProgramFor(const DrawItem& item) {
+        return item.specular > 0.f && !item.unlit && item.pixelHighlight ? glossy : cornerLit;
+    }
+    void DrawScene(const RenderFrame& f, GLuint fbo, int w, int h);
+    void DrawMesh(MeshProgram& p, const DrawItem& item);
     void DrawEffect(const DrawItem& item, int look);
     void DrawUi(const UiDrawList& ui);
     void SyncTextures(const UiDrawList& ui);
@@ -92,14 +118,22 @@ bool GlRenderBackend::Impl::Init(std::string& error) {
     const char* meshAttributes[] = {"a_position", "a_normal", "a_color", nullptr};
     const char* effectAttributes[] = {"a_position", "a_color", "a_uv", nullptr};
     const char* uiAttributes[] = {"a_position", "a_uv", "a_color", nullptr};
-    const std::string meshFragment =
-        std::string(shaders::kMeshFragmentHead) + common + shaders::kMeshFragmentBody;
+    const std::string glossyVertex = std::string(shaders::kMeshVertexHead) + common + shaders::kMeshVertexBody;
+    const std::string cornerLitVertex =
+        std::string(shaders::kMeshVertexHead) + "#define CORNERS 1\n" + common + shaders::kMeshVertexBody;
+    const std::string cornerLitFragment =
+        std::string(shaders::kMeshFragmentHead) + common + shaders::kCornerLitFragmentBody;
+    const std::string glossyFragment =
+        std::string(shaders::kMeshFragmentHead) + common + shaders::kGlossyFragmentBody;
     const std::string effectFragment =
         std::string(shaders::kEffectFragmentHead) + common + shaders::kEffectFragmentBody;
-    if (!meshProgram.Build(shaders::kMeshVertex, meshFragment.c_str(), meshAttributes, error) ||
+    if (!cornerLit.program.Build(cornerLitVertex.c_str(), cornerLitFragment.c_str(), meshAttributes, error) ||
+        !glossy.program.Build(glossyVertex.c_str(), glossyFragment.c_str(), meshAttributes, error) ||
         !effectProgram.Build(shaders::kEffectVertex, effectFragment.c_str(), effectAttributes, error) ||
         !uiProgram.Build(shaders::kUiVertex, shaders::kUiFragment, uiAttributes, error))
         return false;
+    cornerLit.Locate();
+    glossy.Locate();
 
     gl::glGenVertexArrays(1, &effectVao);
     gl::glGenBuffers(1, &effectVbo);
@@ -134,6 +168,16 @@ bool GlRenderBackend::Impl::Init(std::string& error) {
                           rendererName.find("softpipe") != std::string::npos ||
                           rendererName.find("SwiftShader") != std::string::npos;
     if (software) samples = std::clamp(options.softwareSamples, 1, samples);
+
+    GLint windowDepth = 0, kind = GL_NONE;
+    gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
+    if (kind != GL_NONE)
+        gl::glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                                  &windowDepth);
+    while (gl::glGetError() != GL_NO_ERROR) {
+    }
+    direct = samples <= 1 && windowDepth >= 16 && !options.ownTarget;
     return true;
 }
 
@@ -160,8 +204,7 @@ void GlRenderBackend::Impl::DestroyTargets() {
     gl::glDeleteFramebuffers(2, fbos);
     gl::glDeleteRenderbuffers(4, rbs);
     msFbo = msColor = msDepth = resolveFbo = resolveColor = resolveDepth = 0;
-    width = height = 0;
-    hasFrame = false;
+    targetWidth = targetHeight = 0;
 }
 
 bool GlRenderBackend::Impl::CreateTargets(int w, int h) {
@@ -197,8 +240,8 @@ bool GlRenderBackend::Impl::CreateTargets(int w, int h) {
         LogWarning("renderer: multisampled target refused, drawing without multisampling");
         samples = 1;
     }
-    width = w;
-    height = h;
+    targetWidth = w;
+    targetHeight = h;
     return true;
 }
 
@@ -213,9 +256,11 @@ const GpuMesh& GlRenderBackend::Impl::Upload(const MeshPtr& mesh) {
     }
     g.source = mesh;
     std::vector<MeshVertex> vertices(mesh->positions.size());
-    for (size_t i = 0; i < vertices.size(); ++i)
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vec4 c = i < mesh->colors.size() ? mesh->colors[i] : Vec4(1.f);
         vertices[i] = {mesh->positions[i], i < mesh->normals.size() ? mesh->normals[i] : kUp,
-                       i < mesh->colors.size() ? mesh->colors[i] : Vec4(1.f)};
+                       Vec4(ToLinear(Vec3(c)), c.a)};
+    }
     gl::glBindVertexArray(g.vao);
     gl::glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     gl::glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
@@ -249,7 +294,7 @@ void GlRenderBackend::Impl::SetSceneUniforms(GlProgram& p, const RenderFrame& f,
     const Mat4 viewProj = f.projection * f.view;
     gl::glUniformMatrix4fv(p.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     const RenderSettings& s = f.settings;
-    const Vec3 fog = ToLinear(s.fogColor);
+    const Vec3 fog = s.fogColor;  // mixed in display colours
     gl::glUniform3f(p.Uniform("u_eye"), f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
     gl::glUniform3f(p.Uniform("u_fogColor"), fog.x, fog.y, fog.z);
     gl::glUniform2f(p.Uniform("u_fogRange"), s.fog ? s.fogStart : 0.f, s.fog ? s.fogEnd : 0.f);
@@ -261,14 +306,16 @@ void GlRenderBackend::Impl::SetSceneUniforms(GlProgram& p, const RenderFrame& f,
     gl::glUniform3f(p.Uniform("u_ambientGround"), s.ambientGround.x, s.ambientGround.y, s.ambientGround.z);
 }
 
-void GlRenderBackend::Impl::DrawMesh(const DrawItem& item) {
+void GlRenderBackend::Impl::DrawMesh(MeshProgram& p, const DrawItem& item) {
     const GpuMesh& g = Upload(item.mesh);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    gl::glUniformMatrix4fv(meshProgram.Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
-    gl::glUniformMatrix3fv(meshProgram.Uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    gl::glUniform4f(meshProgram.Uniform("u_color"), item.color.r, item.color.g, item.color.b, item.color.a);
-    gl::glUniform1f(meshProgram.Uniform("u_specular"), item.specular);
-    gl::glUniform1f(meshProgram.Uniform("u_unlit"), item.unlit ? 1.f : 0.f);
+    // (a b)^2.2 = a^2.2 b^2.2: the material's colour converts apart from the vertices'.
+    const Vec3 color = ToLinear(Vec3(item.color));
+    gl::glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    gl::glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    gl::glUniform4f(p.color, color.r, color.g, color.b, item.color.a);
+    gl::glUniform1f(p.specular, item.specular);
+    gl::glUniform1f(p.unlit, item.unlit ? 1.f : 0.f);
     // A mirroring scale turns the winding inside out.
     gl::glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.f ? GL_CCW : GL_CW);
     gl::glBindVertexArray(g.vao);
@@ -365,19 +412,18 @@ int GlRenderBackend::Samples() const {
     return _impl->samples;
 }
 
+bool GlRenderBackend::DrawsIntoWindow() const {
+    return _impl->direct;
+}
+
 const std::string& GlRenderBackend::RendererName() const {
     return _impl->rendererName;
 }
 
-void GlRenderBackend::Draw(const RenderFrame& f) {
-    Impl& d = *_impl;
-    const Vec2 size = ScreenSize();
-    const int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
-    if ((w != d.width || h != d.height) && !d.CreateTargets(w, h)) {
-        LogError("renderer: cannot create the frame target");
-        return;
-    }
-    gl::glBindFramebuffer(GL_FRAMEBUFFER, d.DrawFbo());
+void GlRenderBackend::Impl::DrawScene(const RenderFrame& f, GLuint fbo, int w, int h) {
+    width = w;
+    height = h;
+    gl::glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl::glViewport(0, 0, w, h);
     gl::glDepthMask(GL_TRUE);
     gl::glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.f);
@@ -388,10 +434,21 @@ void GlRenderBackend::Draw(const RenderFrame& f) {
     gl::glEnable(GL_CULL_FACE);
     gl::glCullFace(GL_BACK);
     gl::glDisable(GL_BLEND);
-    d.SetSceneUniforms(d.meshProgram, f, true);
-    for (const DrawItem& item : f.opaque) d.DrawMesh(item);
+    SetSceneUniforms(glossy.program, f, true);
+    SetSceneUniforms(cornerLit.program, f, true);
+    SetSceneUniforms(effectProgram, f, false);
+    const GlProgram* current = &effectProgram;  // the last one set up
+    auto use = [&current](const GlProgram& p) {
+        if (&p != current) p.Use();
+        current = &p;
+    };
+    for (const DrawItem& item : f.opaque) {
+        MeshProgram& p = ProgramFor(item);
+        use(p.program);
+        DrawMesh(p, item);
+    }
 
-    gl::glBindBuffer(GL_ARRAY_BUFFER, d.effectVbo);
+    gl::glBindBuffer(GL_ARRAY_BUFFER, effectVbo);
     gl::glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.effectVertices.size() * sizeof(EffectVertex)),
                      f.effectVertices.data(), GL_STREAM_DRAW);
     gl::glDepthMask(GL_FALSE);
@@ -400,44 +457,60 @@ void GlRenderBackend::Draw(const RenderFrame& f) {
         gl::glDisable(GL_CULL_FACE);
         gl::glEnable(GL_POLYGON_OFFSET_FILL);
         gl::glPolygonOffset(-1.f, -4.f);
-        d.SetSceneUniforms(d.effectProgram, f, false);
-        for (const DrawItem& item : f.shadows) d.DrawEffect(item, 2);
+        use(effectProgram);
+        for (const DrawItem& item : f.shadows) DrawEffect(item, 2);
         gl::glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    // Meshes and effects interleave in distance order; switch programs only on a change.
-    GlProgram* current = nullptr;
+    // Meshes and effects interleave in distance order; programs switch only on a change.
     for (const DrawItem& item : f.transparent) {
-        GlProgram* want = item.kind == DrawItem::Kind::Mesh ? &d.meshProgram : &d.effectProgram;
-        if (want != current) {
-            d.SetSceneUniforms(*want, f, want == &d.meshProgram);
-            current = want;
-        }
         if (item.kind == DrawItem::Kind::Mesh) {
+            MeshProgram& p = ProgramFor(item);
+            use(p.program);
             gl::glEnable(GL_CULL_FACE);
             SetBlend(false);
-            d.DrawMesh(item);
+            DrawMesh(p, item);
         } else {
+            use(effectProgram);
             gl::glDisable(GL_CULL_FACE);
-            d.DrawEffect(item, item.soft ? 1 : 0);
+            DrawEffect(item, item.soft ? 1 : 0);
         }
     }
     gl::glDepthMask(GL_TRUE);
-    if (f.ui) d.DrawUi(*f.ui);
+    if (f.ui) DrawUi(*f.ui);
     gl::glBindVertexArray(0);
+}
 
-    if (d.samples > 1) {
-        gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
-        gl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+void GlRenderBackend::Draw(const RenderFrame& f) {
+    Impl& d = *_impl;
+    const Vec2 size = ScreenSize();
+    const int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
+    if (d.direct) {
+        d.DrawScene(f, 0, w, h);
+        // A window's swap would hand the frame to the rasteriser; say so here, so a
+        // surface whose swap does nothing (offscreen) still finishes every frame.
+        gl::glFlush();
+    } else {
+        if ((w != d.targetWidth || h != d.targetHeight) && !d.CreateTargets(w, h)) {
+            LogError("renderer: cannot create the frame target");
+            d.hasFrame = false;
+            return;
+        }
+        d.DrawScene(f, d.DrawFbo(), w, h);
+        if (d.samples > 1) {
+            gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
+            gl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+            gl::glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+            gl::glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);
+            gl::glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, discard);
+        }
+        gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
+        gl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl::glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-        gl::glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);
-        gl::glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, discard);
     }
-    gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
-    gl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl::glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.lastFrame = &f;
     d.hasFrame = true;
     if (++d.frames % 300 == 0) d.PurgeMeshes();
 }
@@ -446,13 +519,19 @@ CapturedImage GlRenderBackend::Capture() {
     Impl& d = *_impl;
     CapturedImage image;
     if (!d.hasFrame) return image;
+    if (d.direct) {
+        // The window's picture is not readable once swapped: draw the frame once more.
+        if ((d.targetWidth != d.width || d.targetHeight != d.height) && !d.CreateTargets(d.width, d.height))
+            return image;
+        d.DrawScene(*d.lastFrame, d.resolveFbo, d.width, d.height);
+    }
     image.width = d.width;
     image.height = d.height;
     std::vector<uint8_t> raw(static_cast<size_t>(d.width) * static_cast<size_t>(d.height) * 4);
     gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
     gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // GL rows run bottom up; images run top down.
     image.rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(d.width) * 4;

@@ -8,7 +8,11 @@
 namespace engine {
 
 /// Draws frames with OpenGL ES 3.0 into a multisampled offscreen target, resolves it and
-/// copies it to the window; the resolved picture stays readable for screenshots.
+/// copies it to the window; the resolved picture stays readable for screenshots. Where
+/// there is no multisampling (software rasterisers) and the window has a depth buffer,
+/// frames go straight into the window, and Capture draws the last frame once more into
+/// a target of its own: the RenderFrame last given to Draw must then still be there,
+/// unchanged (the RenderSystem keeps it).
 /// Needs the window's GL context current on this thread for its whole life: destroy it
 /// (the RenderSystem, that is the Engine) before the window.
 class GlRenderBackend final : public RenderBackend {
@@ -24,6 +28,9 @@ public:
         /// Samples per pixel on a software rasteriser (llvmpipe, softpipe, SwiftShader),
         /// which pays for every sample on the CPU.
         int softwareSamples = 1;
+        /// Always draws into a target of its own and copies it to the window, even where
+        /// the frames could go straight into the window.
+        bool ownTarget = false;
         /// Whether the context still exists, asked when the backend goes: if the window
         /// went first, its GL objects went with it and are not released again.
         std::function<bool()> contextAlive;
@@ -39,6 +46,8 @@ public:
     CapturedImage Capture() override;
     /// Samples per pixel in use.
     int Samples() const;
+    /// Whether frames go straight into the window (else through a target of its own).
+    bool DrawsIntoWindow() const;
     /// The GL renderer's name (for example "llvmpipe").
     const std::string& RendererName() const;
 

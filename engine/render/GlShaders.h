@@ -1,16 +1,29 @@
 #pragma once
-// Private to engine/render: the GLSL ES 3.00 programs. Colours arrive as display
-// colours; lighting and fog are worked out in linear light and converted back.
+// Private to engine/render: the GLSL ES 3.00 programs. Colours arrive as display colours.
+// Light is worked out in linear light; fog is mixed in display colours, as the blending
+// that follows is, so neither the fog nor the effects convert anything per pixel.
 
 namespace engine::shaders {
 
 inline constexpr const char* kCommon = R"(
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+// c^(1/2.2) within about one step of 8 bits, from a square root and a short polynomial:
+// the true power is the costliest thing a pixel would do on a software rasteriser.
+vec3 ToDisplay(vec3 c) {
+    vec3 s = sqrt(clamp(c, 0.0, 1.0));
+    return s + s * (1.0 - s) * (0.245 - 0.208 * s);
+}
 // A soft shoulder keeps sunlit pale surfaces from clipping flat to white.
 vec3 Shoulder(vec3 c) {
     vec3 over = max(c - vec3(0.8), vec3(0.0));
-    return min(c, vec3(0.8)) + 0.2 * (vec3(1.0) - exp(-over / 0.2));
+    return min(c, vec3(0.8)) + 0.2 * (vec3(1.0) - exp2(over * -7.2135));
+}
+// The soft highlight for unit normal n, direction to the light l and to the eye v:
+// (n.h)^40 for h = normalize(l + v), with |l + v|^2 = 2 + 2 l.v.
+float Highlight(vec3 n, vec3 l, vec3 v, float strength) {
+    float ndl = dot(n, l);
+    float x = max((ndl + dot(n, v)) * inversesqrt(max(2.0 + 2.0 * dot(l, v), 1e-6)), 0.0);
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+    return x16 * x16 * x8 * strength * smoothstep(0.0, 0.2, ndl);
 }
 float FogAmount(float dist, vec2 range) {
     if (range.y <= range.x) return 0.0;
@@ -19,21 +32,58 @@ float FogAmount(float dist, vec2 range) {
 }
 )";
 
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+// Meshes are lit in the vertex stage: ambient and the wrapped diffuse are exact on flat
+// faces and smooth enough on the low-poly round ones. The corner-lit variant (built with
+// CORNERS defined) adds the highlight there too and hands the pixels a finished display
+// colour; the glossy one adds the highlight, which moves across a face with the eye, per
+// pixel.
+inline constexpr const char* kMeshVertexHead = R"(#version 300 es
 in vec3 a_position;
 in vec3 a_normal;
 in vec4 a_color;
 uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
+uniform vec4 u_color;
+uniform float u_unlit;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec3 u_eye;
+uniform float u_specular;
 out vec3 v_world;
 out vec3 v_normal;
-out vec4 v_color;
+out vec3 v_color;  // corner-lit: display colour; glossy: linear light before the highlight
+out float v_alpha;
+)";
+
+inline constexpr const char* kMeshVertexBody = R"(
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
+    // Both colours arrive in linear light, converted on the CPU.
+    vec4 base = u_color * a_color;
+    vec3 n = normalize(u_normalMatrix * a_normal);
+    vec3 lit = base.rgb;
+    if (u_unlit < 0.5) {
+        // Wrapped diffuse: the light reaches a little past the terminator, for soft shading.
+        float diffuse = clamp((dot(n, u_toLight) + 0.2) / 1.2, 0.0, 1.0);
+        vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+        lit = base.rgb * (ambient + u_lightColor * diffuse);
+#ifdef CORNERS
+        if (u_specular > 0.0)
+            lit += u_lightColor * Highlight(n, u_toLight, normalize(u_eye - world.xyz), u_specular);
+#endif
+        lit = Shoulder(lit);
+    }
+#ifdef CORNERS
+    v_color = ToDisplay(lit);
+#else
+    v_color = lit;
+#endif
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
-    v_color = a_color;
+    v_normal = n;
+    v_alpha = base.a;
     gl_Position = u_viewProj * world;
 }
 )";
@@ -42,39 +92,34 @@ inline constexpr const char* kMeshFragmentHead = R"(#version 300 es
 precision highp float;
 in vec3 v_world;
 in vec3 v_normal;
-in vec4 v_color;
-uniform vec4 u_color;
+in vec3 v_color;
+in float v_alpha;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
-uniform vec3 u_ambientSky;
-uniform vec3 u_ambientGround;
 uniform vec3 u_eye;
 uniform float u_specular;
-uniform float u_unlit;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 out vec4 o_color;
 )";
 
-inline constexpr const char* kMeshFragmentBody = R"(
+inline constexpr const char* kCornerLitFragmentBody = R"(
 void main() {
-    vec4 base = u_color * v_color;
-    vec3 albedo = ToLinear(base.rgb);
-    vec3 lit = albedo;
-    if (u_unlit < 0.5) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        float ndl = dot(n, u_toLight);
-        // Wrapped diffuse: the light reaches a little past the terminator, for soft shading.
-        float diffuse = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);
-        vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-        vec3 v = normalize(u_eye - v_world);
-        vec3 h = normalize(u_toLight + v);
-        float highlight = pow(max(dot(n, h), 0.0), 40.0) * u_specular * smoothstep(0.0, 0.2, ndl);
-        lit = Shoulder(albedo * (ambient + u_lightColor * diffuse) + u_lightColor * highlight);
-    }
     float fog = FogAmount(distance(u_eye, v_world), u_fogRange);
-    o_color = vec4(ToDisplay(mix(lit, u_fogColor, fog)), base.a);
+    o_color = vec4(mix(v_color, u_fogColor, fog), v_alpha);
+}
+)";
+
+inline constexpr const char* kGlossyFragmentBody = R"(
+void main() {
+    vec3 toEye = u_eye - v_world;
+    float toEye2 = max(dot(toEye, toEye), 1e-8);
+    float inverseDist = inversesqrt(toEye2);
+    float highlight = Highlight(normalize(v_normal), u_toLight, toEye * inverseDist, u_specular);
+    // The shoulder was applied at the corners; a highlight on a pale surface may clip.
+    vec3 lit = ToDisplay(v_color + u_lightColor * highlight);
+    float fog = FogAmount(toEye2 * inverseDist, u_fogRange);
+    o_color = vec4(mix(lit, u_fogColor, fog), v_alpha);
 }
 )";
 
@@ -112,20 +157,19 @@ void main() {
     vec4 c = v_color;
     if (u_look != 0) {
         vec2 p = v_uv * 2.0 - 1.0;
-        float r = length(p);
-        if (r >= 1.0) discard;
+        float r2 = dot(p, p);
+        if (r2 >= 1.0) discard;
         if (u_look == 1) {
-            float k = 1.0 - r * r;
+            float k = 1.0 - r2;
             c.a *= k * k;
         } else {
-            c.a *= 1.0 - smoothstep(0.5, 1.0, r);
+            c.a *= 1.0 - smoothstep(0.5, 1.0, sqrt(r2));
         }
     }
     float fog = FogAmount(distance(u_eye, v_world), u_fogRange);
-    vec3 rgb = ToLinear(c.rgb);
     // Added light fades out in the fog; covering colours fade into it.
-    rgb = u_additive > 0.5 ? rgb * (1.0 - fog) : mix(rgb, u_fogColor, fog);
-    o_color = vec4(ToDisplay(rgb), c.a);
+    vec3 rgb = u_additive > 0.5 ? c.rgb * (1.0 - fog) : mix(c.rgb, u_fogColor, fog);
+    o_color = vec4(rgb, c.a);
 }
 )";
 

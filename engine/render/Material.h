@@ -22,8 +22,16 @@ public:
     bool transparent = false;
     /// Skips the light: the colour shows as it is (markers, glows); fog still applies.
     bool unlit = false;
-    /// Strength of the soft highlight of the light, 0 for matte surfaces.
+    /// Strength of the soft highlight of the light, 0 for none.
     float specular = 0.25f;
+    /// Works the highlight out at every pixel. Off, it is worked out at the corners like
+    /// the rest of the light, which is much cheaper to draw and right for surfaces cut
+    /// fine enough (see MeshBuilder::Patch) or too small to show the difference.
+    bool pixelHighlight = true;
+    /// Opaque surfaces are drawn in rising order of this, nearest first within one value.
+    /// Broad surfaces that everything else stands on (road 1, ground 2) go last, so their
+    /// hidden parts fail the depth test before they are shaded.
+    int drawOrder = 0;
 
     float Alpha() const override { return color.a; }
     void SetAlpha(float alpha) override { color.a = alpha; }

@@ -156,6 +156,35 @@ MeshPtr MeshBuilder::Plane(float width, float depth) {
     return m;
 }
 
+MeshPtr MeshBuilder::Patch(const std::array<Vec3, 4>& corners, float cell) {
+    auto m = std::make_shared<Mesh>();
+    const Vec3 &a = corners[0], &b = corners[1], &c = corners[2], &d = corners[3];
+    auto cuts = [cell](float length) {
+        return std::clamp(static_cast<int>(std::ceil(length / std::max(cell, 1e-3f))), 1, 1024);
+    };
+    // Rows run from edge a-b to edge d-c.
+    const int across = cuts(std::max(glm::distance(a, b), glm::distance(d, c)));
+    const int along = cuts(std::max(glm::distance(a, d), glm::distance(b, c)));
+    const Vec3 up(0.f, 1.f, 0.f);
+    for (int j = 0; j <= along; ++j) {
+        const float t = static_cast<float>(j) / static_cast<float>(along);
+        const Vec3 left = glm::mix(a, d, t), right = glm::mix(b, c, t);
+        for (int i = 0; i <= across; ++i)
+            AddVertex(*m, glm::mix(left, right, static_cast<float>(i) / static_cast<float>(across)), up);
+    }
+    const bool turned = glm::cross(b - a, d - a).y < 0.f;
+    const auto row = static_cast<uint32_t>(across + 1);
+    for (int j = 0; j < along; ++j)
+        for (int i = 0; i < across; ++i) {
+            const uint32_t p = static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
+            if (turned)
+                AddQuad(*m, p, p + row, p + row + 1, p + 1);
+            else
+                AddQuad(*m, p, p + 1, p + row + 1, p + row);
+        }
+    return m;
+}
+
 MeshPtr MeshBuilder::Sphere(float radius, int segments) {
     auto m = std::make_shared<Mesh>();
     segments = std::max(segments, 4);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,6 +30,10 @@ public:
     static MeshPtr Cone(float radius, float height, int segments = 24);
     /// Flat in x and z, facing up.
     static MeshPtr Plane(float width, float depth);
+    /// A flat patch on four corners (in order around it, either way round), facing up and
+    /// cut into a grid of cells at most `cell` on a side, so light worked out at the
+    /// corners of the cells still follows the eye across a broad surface.
+    static MeshPtr Patch(const std::array<Vec3, 4>& corners, float cell);
     static MeshPtr Sphere(float radius, int segments = 16);
     /// One mesh from several parts, each part's vertex colours multiplied by its colour,
     /// so one renderer and one material draw a multi-coloured model.

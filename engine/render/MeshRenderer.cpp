@@ -20,7 +20,18 @@ MeshPtr MeshRenderer::GetMesh() const {
 }
 
 Aabb MeshRenderer::BoundsOf(const Mesh& mesh, const Mat4& world) {
-    const Aabb local = MeshBuilder::LocalBounds(mesh);
+    return BoundsOf(MeshBuilder::LocalBounds(mesh), world);
+}
+
+const Aabb& MeshRenderer::LocalBounds(const MeshPtr& mesh) const {
+    if (mesh != _boundsMesh) {
+        _localBounds = mesh ? MeshBuilder::LocalBounds(*mesh) : Aabb{};
+        _boundsMesh = mesh;
+    }
+    return _localBounds;
+}
+
+Aabb MeshRenderer::BoundsOf(const Aabb& local, const Mat4& world) {
     const Vec3 lo = local.Min(), hi = local.Max();
     Vec3 wlo(0.f), whi(0.f);
     for (int i = 0; i < 8; ++i) {
@@ -35,7 +46,7 @@ Aabb MeshRenderer::BoundsOf(const Mesh& mesh, const Mat4& world) {
 Aabb MeshRenderer::Bounds() const {
     MeshPtr mesh = GetMesh();
     if (!mesh || mesh->positions.empty()) return {GetTransform().Position(), Vec3(0.f)};
-    return BoundsOf(*mesh, GetTransform().LocalToWorld());
+    return BoundsOf(LocalBounds(mesh), GetTransform().LocalToWorld());
 }
 
 void MeshRenderer::OnEnable() {

@@ -28,6 +28,11 @@ public:
     Aabb Bounds() const;
     /// The same box for a mesh placed by `world` (the renderer draws with interpolated poses).
     static Aabb BoundsOf(const Mesh& mesh, const Mat4& world);
+    /// The box of `local` (a box in the mesh's own frame) placed by `world`.
+    static Aabb BoundsOf(const Aabb& local, const Mat4& world);
+    /// The box of `mesh` in its own frame, measured once for as long as this renderer
+    /// is given the same mesh (meshes do not change once shared).
+    const Aabb& LocalBounds(const MeshPtr& mesh) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -35,6 +40,9 @@ public:
 private:
     RenderSystem* _system = nullptr;
     const Material* _unique = nullptr;  // the copy UniqueMaterial made, while still assigned
+    // Held so its address cannot come back as another mesh while the box is remembered.
+    mutable MeshPtr _boundsMesh;
+    mutable Aabb _localBounds;
 };
 
 }  // namespace engine

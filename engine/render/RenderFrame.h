@@ -26,6 +26,8 @@ struct DrawItem {
     Vec4 color{1.f};
     bool unlit = false;
     float specular = 0.f;
+    bool pixelHighlight = true;
+    int drawOrder = 0;  ///< opaque meshes: see Material::drawOrder
     // Effect: vertices [first, first + count) of RenderFrame::effectVertices, three per triangle
     uint32_t first = 0;
     uint32_t count = 0;

@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -17,6 +18,33 @@
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
+namespace {
+
+/// The six planes of a view-projection's clip volume, pointing inward.
+class Frustum {
+public:
+    explicit Frustum(const Mat4& viewProj) {
+        const Mat4 m = glm::transpose(viewProj);  // rows of the matrix as columns
+        for (int i = 0; i < 3; ++i) {
+            _planes[2 * i] = m[3] + m[i];
+            _planes[2 * i + 1] = m[3] - m[i];
+        }
+    }
+    /// False only when the box lies wholly outside one of the planes.
+    bool Sees(const Aabb& box) const {
+        const Vec3 e = box.Extents();
+        for (const Vec4& p : _planes) {
+            const float reach = std::abs(p.x) * e.x + std::abs(p.y) * e.y + std::abs(p.z) * e.z;
+            if (glm::dot(Vec3(p), box.center) + p.w < -reach) return false;
+        }
+        return true;
+    }
+
+private:
+    Vec4 _planes[6];
+};
+
+}  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : _backend(std::move(backend)) {
     if (!_backend) _backend = std::make_unique<NullRenderBackend>();
@@ -147,18 +175,24 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
                      SafeNormalize(Vec3(cameraWorld[1])));
 
     static const Material kDefaultMaterial;
+    const Frustum frustum(frame.projection * frame.view);
     for (MeshRenderer* r : _meshes) {
         MeshPtr mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Material& m = r->material ? *r->material : kDefaultMaterial;
         if (m.color.a <= 0.001f) continue;
+        const Mat4 model = DrawMatrix(r->Object());
+        const Aabb box = MeshRenderer::BoundsOf(r->LocalBounds(mesh), model);
+        if (!frustum.Sees(box)) continue;
         DrawItem item;
         item.mesh = std::move(mesh);
-        item.model = DrawMatrix(r->Object());
+        item.model = model;
         item.color = m.color;
         item.unlit = m.unlit;
         item.specular = m.specular;
-        item.depth = glm::distance(eye, MeshRenderer::BoundsOf(*item.mesh, item.model).center);
+        item.pixelHighlight = m.pixelHighlight;
+        item.drawOrder = m.drawOrder;
+        item.depth = glm::distance(eye, box.center);
         (m.IsBlended() ? frame.transparent : frame.opaque).push_back(std::move(item));
     }
     for (BlobShadow* s : _shadows) AddShadow(frame, *s);
@@ -194,7 +228,9 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
     }
 
     // Opaque front to back lets the depth test skip hidden pixels; blended back to front.
-    auto nearer = [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; };
+    auto nearer = [](const DrawItem& a, const DrawItem& b) {
+        return a.drawOrder != b.drawOrder ? a.drawOrder < b.drawOrder : a.depth < b.depth;
+    };
     std::stable_sort(frame.opaque.begin(), frame.opaque.end(), nearer);
     std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });

@@ -1,7 +1,9 @@
 // Particles, trails, lines, bounds and cameras on the null backend: state only, no GPU.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -269,6 +271,60 @@ TEST_F(Effects, BodiesAndWhatHangsBelowThemDrawAtTheInterpolatedPose) {
     GameObject& loose = engine.CreateObject("loose");
     loose.transform.SetPosition({1.f, 2.f, 3.f});
     EXPECT_NEAR(render->DrawMatrix(loose)[3].x, 1.f, 1e-6f);
+}
+
+namespace {
+
+/// Keeps what the render system asks it to draw.
+class RecordingBackend final : public RenderBackend {
+public:
+    bool HasGpu() const override { return true; }
+    Vec2 ScreenSize() const override { return {540.f, 960.f}; }
+    void Draw(const RenderFrame& frame) override { opaque = frame.opaque; }
+    CapturedImage Capture() override { return {}; }
+    std::vector<DrawItem> opaque;
+};
+
+}  // namespace
+
+TEST(RenderSystemFrame, SkipsMeshesOutOfViewAndDrawsBroadSurfacesLast) {
+    Engine engine;
+    auto backend = std::make_unique<RecordingBackend>();
+    RecordingBackend& recorded = *backend;
+    engine.AddSystem(std::make_unique<RenderSystem>(std::move(backend)));
+    GameObject& cam = engine.CreateObject("camera");
+    cam.SetTag(Camera::kMainCameraTag);
+    cam.AddComponent<Camera>();  // at the origin, looking along +z
+    struct Case {
+        const char* name;
+        Vec3 at;
+        int drawOrder;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"ground, nearest of all", {0.f, -1.f, 3.f}, 2, true},
+        {"far box", {0.f, 0.f, 40.f}, 0, true},
+        {"near box", {0.f, 0.f, 5.f}, 0, true},
+        {"behind the camera", {0.f, 0.f, -10.f}, 0, false},
+        {"far off to the side", {200.f, 0.f, 10.f}, 0, false},
+        {"beyond the far plane", {0.f, 0.f, 2000.f}, 0, false},
+    };
+    std::vector<const Mesh*> meshes;
+    for (const Case& c : cases) {
+        GameObject& o = engine.CreateObject(c.name);
+        o.transform.SetPosition(c.at);
+        auto mesh = MeshBuilder::Box(Vec3(1.f));
+        meshes.push_back(mesh.get());
+        o.AddComponent<MeshFilter>().mesh = mesh;
+        o.AddComponent<MeshRenderer>(MakeMaterial(Vec4(1.f))).material->drawOrder = c.drawOrder;
+    }
+    engine.Frame(kFrame);
+    std::vector<const Mesh*> drawn;
+    for (const DrawItem& item : recorded.opaque) drawn.push_back(item.mesh.get());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), meshes[i]) != drawn.end(), cases[i].seen) << cases[i].name;
+    // Front to back, the ground after the boxes however near it is.
+    EXPECT_EQ(drawn, (std::vector<const Mesh*>{meshes[2], meshes[1], meshes[0]}));
 }
 
 TEST_F(Effects, NullRendererCountsFramesButHasNoPicture) {

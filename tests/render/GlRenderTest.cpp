@@ -46,12 +46,19 @@ protected:
         options.height = 200;
         window = SdlWindow::Create(options);
         ASSERT_TRUE(window) << "no offscreen GL context";
+        StartEngine(false);
+    }
+    /// A fresh engine with a GL renderer and a camera at z = -6 looking along +z.
+    void StartEngine(bool ownTarget) {
+        engine.reset();
         GlRenderBackend::Options gl;
         gl.getProcAddress = &SdlWindow::GetProcAddress;
         gl.drawableSize = [w = window.get()] { return w->DrawableSize(); };
         gl.contextAlive = &SdlWindow::HasCurrentContext;
+        gl.ownTarget = ownTarget;
         auto backend = GlRenderBackend::Create(gl);
         ASSERT_TRUE(backend);
+        glBackend = backend.get();
         engine = std::make_unique<Engine>();
         render = &engine->AddSystem(std::make_unique<RenderSystem>(std::move(backend)));
         GameObject& cam = engine->CreateObject("camera");
@@ -82,6 +89,7 @@ protected:
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Engine> engine;
     RenderSystem* render = nullptr;
+    GlRenderBackend* glBackend = nullptr;
     Camera* camera = nullptr;
 };
 
@@ -135,6 +143,33 @@ TEST_F(GlRender, LitBoxIsShadedAndFogFadesTheFarOne) {
             hi = std::max(hi, p.g);
         }
     EXPECT_GT(hi - lo, 20);
+}
+
+TEST_F(GlRender, StraightIntoTheWindowOrThroughATargetTheFrameIsTheSame) {
+    struct Case {
+        const char* name;
+        bool ownTarget;
+    };
+    const Case cases[] = {{"straight into the window", false}, {"through a target of its own", true}};
+    std::vector<CapturedImage> pictures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartEngine(c.ownTarget);
+        // The window has depth and software GL does not multisample: frames can go straight in.
+        EXPECT_EQ(glBackend->DrawsIntoWindow(), !c.ownTarget);
+        render->Settings().fog = true;
+        render->Settings().fogStart = 4.f;
+        render->Settings().fogEnd = 12.f;
+        GameObject& lit = Box({-0.6f, 0.f, 0.f}, {1.f, 1.f, 1.f}, {0.8f, 0.6f, 0.3f, 1.f});
+        lit.GetComponent<MeshRenderer>()->material->unlit = false;
+        lit.transform.SetEulerAngles({20.f, 30.f, 0.f});
+        Box({0.8f, 0.f, 4.f}, {2.f, 3.f, 1.f}, {0.2f, 0.4f, 0.9f, 1.f});
+        Box({0.4f, -0.3f, -1.f}, {1.f, 1.f, 0.2f}, {0.f, 1.f, 0.f, 0.5f}, true);
+        Draw();
+        pictures.push_back(Draw());
+        ASSERT_FALSE(pictures.back().Empty());
+    }
+    EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba);
 }
 
 TEST_F(GlRender, TransparentObjectsBlendOverOpaqueOnes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -76,6 +77,35 @@ TEST(MeshBuilder, PlaneFacesUp) {
     const Vec3 a = plane->positions[plane->indices[0]], b = plane->positions[plane->indices[1]],
                c = plane->positions[plane->indices[2]];
     EXPECT_GT(glm::cross(b - a, c - a).y, 0.f);
+}
+
+TEST(MeshBuilder, PatchIsCutIntoCellsAndFacesUpEitherWayRound) {
+    struct Case {
+        const char* name;
+        std::array<Vec3, 4> corners;
+    };
+    // A 10 x 4 strip, its corners listed one way round and the other.
+    const Case cases[] = {
+        {"clockwise from above", {Vec3(0, 1, 0), Vec3(0, 1, 4), Vec3(10, 1, 4), Vec3(10, 1, 0)}},
+        {"counter-clockwise", {Vec3(0, 1, 0), Vec3(10, 1, 0), Vec3(10, 1, 4), Vec3(0, 1, 4)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshPtr patch = MeshBuilder::Patch(c.corners, 3.f);
+        // ceil(10 / 3) = 4 cells along, ceil(4 / 3) = 2 across: 5 x 3 corners, 16 triangles.
+        EXPECT_EQ(patch->positions.size(), 15u);
+        EXPECT_EQ(patch->indices.size(), 16u * 3u);
+        const Aabb box = MeshBuilder::LocalBounds(*patch);
+        EXPECT_NEAR(box.size.x, 10.f, 1e-5f);
+        EXPECT_NEAR(box.size.z, 4.f, 1e-5f);
+        EXPECT_NEAR(box.center.y, 1.f, 1e-5f);
+        for (size_t i = 0; i < patch->indices.size(); i += 3) {
+            const Vec3 a = patch->positions[patch->indices[i]], b = patch->positions[patch->indices[i + 1]],
+                       d = patch->positions[patch->indices[i + 2]];
+            EXPECT_GT(glm::cross(b - a, d - a).y, 0.f) << "triangle " << i / 3;
+        }
+        for (const Vec3& n : patch->normals) EXPECT_EQ(n, Vec3(0, 1, 0));
+    }
 }
 
 TEST(MeshBuilder, RoundedBoxNormalsPointAwayFromTheInnerBox) {
