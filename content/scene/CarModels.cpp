@@ -1,6 +1,7 @@
 #include "content/scene/CarModels.h"
 
 #include <map>
+#include <tuple>
 
 #include "content/scene/Palette.h"
 #include "content/scene/SceneKit.h"
@@ -30,12 +31,18 @@ struct Design {
     bool spoiler;
 };
 
-engine::MeshPtr WheelMesh(float radius, float width) {
-    static std::map<std::pair<float, float>, engine::MeshPtr> cache;
-    auto key = std::make_pair(radius, width);
+/// The meshes of one design at one level of detail.
+struct CarMeshes {
+    engine::MeshPtr body, cabin, wheel;
+};
+
+engine::MeshPtr WheelMesh(float radius, float width, int sides) {
+    static std::map<std::tuple<float, float, int>, engine::MeshPtr> cache;
+    auto key = std::make_tuple(radius, width, sides);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto tyre = MeshBuilder::Cylinder(radius, width, 18);
-    auto rim = MeshBuilder::Cylinder(radius * 0.55f, width * 1.06f, 12);
+    // Mostly hidden under the body: a few sides still read as round while they spin.
+    auto tyre = MeshBuilder::Cylinder(radius, width, sides);
+    auto rim = MeshBuilder::Cylinder(radius * 0.55f, width * 1.06f, sides * 2 / 3);
     auto hub = MeshBuilder::Box({width * 1.1f, radius * 0.35f, radius * 1.05f});
     engine::MeshPtr m = MeshBuilder::Merge({
         {tyre, MeshBuilder::Placement({0, 0, 0}, {0, 0, 90}), Palette::TYRE},
@@ -46,9 +53,12 @@ engine::MeshPtr WheelMesh(float radius, float width) {
     return m;
 }
 
-engine::Template MakeModel(const Design& d) {
-    auto bodyMesh = MeshBuilder::Merge({
-        {MeshBuilder::RoundedBox(d.body, 0.22f, 3), MeshBuilder::Placement({0, 0, 0}), d.paint},
+/// `round` facets a rounded edge. A car is a few dozen pixels across on a phone: two keep
+/// its outline soft and its smooth normals the shading; one is enough once it is far off.
+CarMeshes BuildMeshes(const Design& d, int round, int wheelSides) {
+    CarMeshes m;
+    m.body = MeshBuilder::Merge({
+        {MeshBuilder::RoundedBox(d.body, 0.22f, round), MeshBuilder::Placement({0, 0, 0}), d.paint},
         {MeshBuilder::Box({d.body.x * 0.82f, 0.08f, 0.3f}),
          MeshBuilder::Placement({0, -d.body.y * 0.15f, d.body.z * 0.5f + 0.02f}), d.trim},  // grille
         {MeshBuilder::Box({d.body.x * 0.2f, 0.12f, 0.06f}),
@@ -61,29 +71,44 @@ engine::Template MakeModel(const Design& d) {
          MeshBuilder::Placement({d.body.x * 0.3f, d.body.y * 0.15f, -d.body.z * 0.5f}), Vec4(0.9f, 0.1f, 0.1f, 1)},
     });
     std::vector<MeshBuilder::Part> cabinParts = {
-        {MeshBuilder::RoundedBox(d.cabin, 0.25f, 3), MeshBuilder::Placement({0, 0, 0}), Palette::GLASS},
-        {MeshBuilder::RoundedBox({d.cabin.x * 1.02f, 0.12f, d.cabin.z * 0.9f}, 0.05f, 2),
+        {MeshBuilder::RoundedBox(d.cabin, 0.25f, round), MeshBuilder::Placement({0, 0, 0}), Palette::GLASS},
+        {MeshBuilder::RoundedBox({d.cabin.x * 1.02f, 0.12f, d.cabin.z * 0.9f}, 0.05f, 1),
          MeshBuilder::Placement({0, d.cabin.y * 0.5f, 0}), d.paint},
     };
     if (d.spoiler) {
         cabinParts.push_back({MeshBuilder::Box({d.body.x * 0.95f, 0.08f, 0.45f}),
                               MeshBuilder::Placement({0, 0.25f, -d.cabinOffset - d.body.z * 0.45f}), d.trim});
     }
-    auto cabinMesh = MeshBuilder::Merge(cabinParts);
-    auto wheelMesh = WheelMesh(d.wheelRadius, d.wheelWidth);
+    m.cabin = MeshBuilder::Merge(cabinParts);
+    m.wheel = WheelMesh(d.wheelRadius, d.wheelWidth, wheelSides);
+    return m;
+}
+
+/// Beyond this distance from the camera a car is drawn with its coarser meshes.
+constexpr float kFarCar = 60.f;
+
+engine::Template MakeModel(const Design& d) {
+    const CarMeshes near = BuildMeshes(d, 2, 12), far = BuildMeshes(d, 1, 9);
     Design design = d;
-    return engine::Template{[design, bodyMesh, cabinMesh, wheelMesh](engine::Engine& e) -> engine::GameObject& {
+    return engine::Template{[design, near, far](engine::Engine& e) -> engine::GameObject& {
         engine::GameObject& model = e.CreateObject(std::string("CarModel ") + design.name);
         const float axle = design.wheelRadius;
         engine::GameObject& body = Child(e, model, "Body", {0, axle + design.body.y * 0.5f, 0});
-        engine::MeshRenderer& bodyRenderer = AddMesh(body, bodyMesh, VertexColours());
+        auto add = [](engine::GameObject& o, const engine::MeshPtr& mesh,
+                      const engine::MeshPtr& farMesh) -> engine::MeshRenderer& {
+            engine::MeshRenderer& r = AddMesh(o, mesh, VertexColours());
+            r.farMesh = farMesh;
+            r.farDistance = kFarCar;
+            return r;
+        };
+        engine::MeshRenderer& bodyRenderer = add(body, near.body, far.body);
         engine::GameObject& cabin =
             Child(e, body, "Cabin", {0, design.body.y * 0.5f + design.cabin.y * 0.5f - 0.05f, design.cabinOffset});
-        AddMesh(cabin, cabinMesh, VertexColours());
+        add(cabin, near.cabin, far.cabin);
         const float x = design.body.x * 0.5f - design.wheelWidth * 0.3f;
         auto wheel = [&](const char* name, float sx, float sz) -> engine::GameObject& {
             engine::GameObject& w = Child(e, model, name, {sx * x, axle, sz * design.wheelBase});
-            AddMesh(w, wheelMesh, VertexColours());
+            add(w, near.wheel, far.wheel);
             return w;
         };
         auto& info = body.AddComponent<game::CarInfo>();

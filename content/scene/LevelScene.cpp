@@ -25,6 +25,7 @@
 namespace content {
 
 using engine::GameObject;
+using engine::kUp;
 using engine::MeshBuilder;
 using engine::Vec3;
 using engine::Vec4;
@@ -53,9 +54,13 @@ engine::BoxCollider& AddTrigger(GameObject& o, const Box& b, int layer) {
 }
 
 /// Broad flat surfaces are cut into cells this size (and into tiles the renderer can skip
-/// when out of view), so their light, sheen included, is worked out at the cells' corners.
-constexpr float kSurfaceCell = 3.f;
+/// when out of view), so their light, sheen included, and their fog are worked out at the
+/// cells' corners. Walls, whose faces turn to the light, are cut finer.
+constexpr float kSurfaceCell = 6.f;
+constexpr float kWallCell = 3.f;
 constexpr float kTile = 40.f;
+/// Scenery tiles whose middle is farther than this from the camera draw their coarser mesh.
+constexpr float kFarScenery = 150.f;
 
 /// A material for surfaces cut fine enough to be lit at their corners.
 engine::MaterialPtr CornerLit(const Vec4& colour, int drawOrder) {
@@ -65,8 +70,38 @@ engine::MaterialPtr CornerLit(const Vec4& colour, int drawOrder) {
     return m;
 }
 
-/// The ground box as drawn: its top in tiles, its sides (seen at the edge of the world) in one mesh.
-void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size) {
+/// Whether `p` lies inside the convex quad `q` on the ground, at least `margin` from its edges.
+bool InsideQuad(const std::array<Vec3, 4>& q, const Vec3& p, float margin) {
+    int sign = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const Vec3 &a = q[k], &b = q[(k + 1) % 4];
+        const float len = std::hypot(b.x - a.x, b.z - a.z);
+        if (len < 1e-4f) continue;
+        const float side = ((b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x)) / len;
+        if (std::abs(side) < margin) return false;
+        const int s = side > 0.f ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return sign != 0;
+}
+
+/// The ground box as drawn: its top in tiles, its sides (seen at the edge of the world) in
+/// one mesh. `placed` puts the ground's own frame in the world. The top leaves out the
+/// triangles the road covers whole: drawn after the road, they would only fail its depth
+/// test, which costs a software rasteriser nearly as much as drawing them.
+void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size, const engine::Mat4& placed,
+                 const std::vector<TrackLayout::RoadPiece>& road) {
+    auto uncovered = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+        const Vec3 w[3] = {Vec3(placed * engine::Vec4(a, 1.f)), Vec3(placed * engine::Vec4(b, 1.f)),
+                           Vec3(placed * engine::Vec4(c, 1.f))};
+        for (const auto& piece : road)
+            for (const auto& q : piece.surface)
+                if (InsideQuad(q.corners, w[0], 0.05f) && InsideQuad(q.corners, w[1], 0.05f) &&
+                    InsideQuad(q.corners, w[2], 0.05f))
+                    return false;
+        return true;
+    };
     // Drawn after everything standing on it, so what they hide is never shaded.
     auto grass = CornerLit(Palette::GROUND, 2);
     const Vec3 half = size * 0.5f;
@@ -78,25 +113,17 @@ void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size) {
             const float x1 = -half.x + size.x * static_cast<float>(tx + 1) / static_cast<float>(tilesX);
             const float z0 = -half.z + size.z * static_cast<float>(tz) / static_cast<float>(tilesZ);
             const float z1 = -half.z + size.z * static_cast<float>(tz + 1) / static_cast<float>(tilesZ);
-            AddMesh(Child(e, ground, "GroundTile"),
-                    MeshBuilder::Patch({Vec3(x0, half.y, z0), Vec3(x0, half.y, z1), Vec3(x1, half.y, z1),
-                                        Vec3(x1, half.y, z0)},
-                                       kSurfaceCell * 2.f),
-                    grass);
+            const engine::MeshPtr top = MeshBuilder::Filtered(
+                *MeshBuilder::Patch({Vec3(x0, half.y, z0), Vec3(x0, half.y, z1), Vec3(x1, half.y, z1),
+                                     Vec3(x1, half.y, z0)},
+                                    kSurfaceCell),
+                uncovered);
+            if (!top->indices.empty()) AddMesh(Child(e, ground, "GroundTile"), top, grass);
         }
-    auto sides = std::make_shared<engine::Mesh>();
-    const Vec3 corner[4] = {{-half.x, 0, -half.z}, {-half.x, 0, half.z}, {half.x, 0, half.z}, {half.x, 0, -half.z}};
-    for (uint32_t k = 0; k < 4; ++k) {
-        const Vec3 a = corner[k], b = corner[(k + 1) % 4];
-        const Vec3 out = glm::normalize(glm::cross(b - a, Vec3(0, 1, 0)));
-        const auto first = static_cast<uint32_t>(sides->positions.size());
-        for (const Vec3& p : {a + Vec3(0, half.y, 0), b + Vec3(0, half.y, 0), b - Vec3(0, half.y, 0),
-                              a - Vec3(0, half.y, 0)}) {
-            sides->positions.push_back(p);
-            sides->normals.push_back(out);
-        }
-        sides->indices.insert(sides->indices.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
-    }
+    // The sides, seen only at the edge of the world, cut like the top so the fog over them
+    // is worked out at their corners too.
+    const engine::MeshPtr box = MeshBuilder::Box(size, kSurfaceCell);
+    auto sides = MeshBuilder::WithoutFacing(*MeshBuilder::WithoutFacing(*box, kUp), -kUp);
     AddMesh(ground, sides, grass);
 }
 
@@ -105,7 +132,7 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
     auto& gc = ground.AddComponent<engine::BoxCollider>();
     gc.size = L.ground.size;
     gc.material.friction = 0.f;
-    BuildGround(e, ground, L.ground.size);
+    BuildGround(e, ground, L.ground.size, ground.transform.LocalToWorld(), L.road);
 
     // The road a hair above the ground, one mesh a piece; drawn after what stands on it.
     auto tarmac = CornerLit(Vec4(1), 1);  // the vertex colours show
@@ -138,7 +165,12 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
     }
     if (!parts.empty()) AddMesh(e.CreateObject("RoadLines"), MeshBuilder::Merge(parts), CornerLit(Vec4(1), 0));
 
-    auto wallMaterial = VertexColours();
+    // Long, but cut along their length, so lit and fogged at the corners; their undersides
+    // rest on the ground and are never seen.
+    auto wallMaterial = CornerLit(Vec4(1), 0);
+    auto wallMesh = [](const Vec3& size) {
+        return MeshBuilder::WithoutFacing(*MeshBuilder::Box(size, kWallCell), -kUp);
+    };
     for (const Box& w : L.walls) {
         GameObject& wall = Placed(e, "Wall", w);
         wall.SetTag(game::Constants::Tags::WALL);
@@ -149,8 +181,8 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
         c.material.friction = 0.f;
         AddMesh(wall,
                 MeshBuilder::Merge({
-                    {MeshBuilder::Box(w.size - Vec3(0, 0.2f, 0)), MeshBuilder::Placement({0, -0.1f, 0}), Palette::WALL},
-                    {MeshBuilder::Box({w.size.x + 0.05f, 0.2f, w.size.z + 0.05f}),
+                    {wallMesh(w.size - Vec3(0, 0.2f, 0)), MeshBuilder::Placement({0, -0.1f, 0}), Palette::WALL},
+                    {wallMesh({w.size.x + 0.05f, 0.2f, w.size.z + 0.05f}),
                      MeshBuilder::Placement({0, w.size.y * 0.5f - 0.1f, 0}), Palette::WALL_TOP},
                 }),
                 wallMaterial);
@@ -160,13 +192,25 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
 /// Trees and rocks on the grass around the track, in one mesh: the world reads at a glance
 /// and the speed shows against them. Placed on a jittered grid, never on a road piece.
 void BuildScenery(engine::Engine& e, const TrackLayout& L) {
-    auto tree = MeshBuilder::Merge({
-        // Hundreds stand in view at once: as few sides as still read as a round pine.
-        {MeshBuilder::Cylinder(0.35f, 1.6f, 6), MeshBuilder::Placement({0, 0.8f, 0}), Vec4(0.45f, 0.3f, 0.18f, 1)},
-        {MeshBuilder::Cone(1.9f, 3.4f, 8), MeshBuilder::Placement({0, 2.9f, 0}), Vec4(0.2f, 0.5f, 0.25f, 1)},
-        {MeshBuilder::Cone(1.4f, 2.6f, 8), MeshBuilder::Placement({0, 4.3f, 0}), Vec4(0.24f, 0.58f, 0.28f, 1)},
-    });
-    auto rock = MeshBuilder::RoundedBox({2.2f, 1.1f, 1.7f}, 0.45f, 2);
+    // Hundreds stand in view at once: as few sides as still read as a round pine, and
+    // nothing the camera above never sees (the undersides, the trunk's top in the crown).
+    const auto open = [](const engine::MeshPtr& m) { return MeshBuilder::WithoutFacing(*m, -kUp); };
+    const auto pine = [&open](int trunkSides, int crownSides) {
+        return MeshBuilder::Merge({
+            {MeshBuilder::WithoutFacing(*open(MeshBuilder::Cylinder(0.35f, 1.6f, trunkSides)), kUp),
+             MeshBuilder::Placement({0, 0.8f, 0}), Vec4(0.45f, 0.3f, 0.18f, 1)},
+            {open(MeshBuilder::Cone(1.9f, 3.4f, crownSides)), MeshBuilder::Placement({0, 2.9f, 0}),
+             Vec4(0.2f, 0.5f, 0.25f, 1)},
+            {open(MeshBuilder::Cone(1.4f, 2.6f, crownSides)), MeshBuilder::Placement({0, 4.3f, 0}),
+             Vec4(0.24f, 0.58f, 0.28f, 1)},
+        });
+    };
+    auto tree = pine(6, 8);
+    auto rock = open(MeshBuilder::RoundedBox({2.2f, 1.1f, 1.7f}, 0.45f, 1));
+    // Far off and in the fog, where a tree is a few dozen pixels tall: fewer sides still, and
+    // rocks whose rounding would not show.
+    auto farTree = pine(4, 6);
+    auto farRock = open(MeshBuilder::Box({2.2f, 1.1f, 1.7f}));
     const Vec3 c = L.ground.center;
     const Vec3 half = L.ground.size * 0.5f;
     // Square tiles of scenery, one mesh each, so the renderer skips the ones out of view.
@@ -201,8 +245,14 @@ void BuildScenery(engine::Engine& e, const TrackLayout& L) {
         }
     // Low-poly and small on screen: lit at the corners, sheen included.
     auto foliage = CornerLit(Vec4(1), 0);
-    for (const auto& parts : tiles)
-        if (!parts.empty()) AddMesh(e.CreateObject("Scenery"), MeshBuilder::Merge(parts), foliage);
+    for (const auto& parts : tiles) {
+        if (parts.empty()) continue;
+        std::vector<MeshBuilder::Part> farParts = parts;
+        for (MeshBuilder::Part& part : farParts) part.mesh = part.mesh == rock ? farRock : farTree;
+        auto& r = AddMesh(e.CreateObject("Scenery"), MeshBuilder::Merge(parts), foliage);
+        r.farMesh = MeshBuilder::Merge(farParts);
+        r.farDistance = kFarScenery;
+    }
 }
 
 void BuildPosts(engine::Engine& e, const TrackLayout& L) {

@@ -64,9 +64,11 @@ void SetBlend(bool additive) {
 struct GlRenderBackend::Impl {
     Options options;
     std::string rendererName;
-    // Meshes: lit at the corners only, or with the highlight at every pixel.
-    MeshProgram cornerLit, glossy;
-    GlProgram effectProgram, uiProgram;
+    // Meshes: lit and fogged at the corners only, lit there and fogged at every pixel, or
+    // with the highlight and the fog at every pixel.
+    MeshProgram corners, matte, glossy;
+    // Effects by look: plain, soft puffs, shadow blobs.
+    GlProgram plainEffect, softEffect, blobEffect, uiProgram;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint effectVao = 0, effectVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -96,11 +98,13 @@ struct GlRenderBackend::Impl {
     void PurgeMeshes();
     void SetSceneUniforms(GlProgram& p, const RenderFrame& f, bool mesh);
     MeshProgram& ProgramFor(const DrawItem& item) {
-        return item.specular > 0.f && !item.unlit && item.pixelHighlight ? glossy : cornerLit;
+        if (!item.pixelHighlight) return corners;
+        return item.specular > 0.f && !item.unlit ? glossy : matte;
     }
     void DrawScene(const RenderFrame& f, GLuint fbo, int w, int h);
     void DrawMesh(MeshProgram& p, const DrawItem& item);
-    void DrawEffect(const DrawItem& item, int look);
+    GlProgram& EffectProgramFor(const DrawItem& item) { return item.soft ? softEffect : plainEffect; }
+    void DrawEffect(GlProgram& p, const DrawItem& item);
     void DrawUi(const UiDrawList& ui);
     void SyncTextures(const UiDrawList& ui);
     ~Impl();
@@ -119,20 +123,31 @@ bool GlRenderBackend::Impl::Init(std::string& error) {
     const char* effectAttributes[] = {"a_position", "a_color", "a_uv", nullptr};
     const char* uiAttributes[] = {"a_position", "a_uv", "a_color", nullptr};
     const std::string glossyVertex = std::string(shaders::kMeshVertexHead) + common + shaders::kMeshVertexBody;
-    const std::string cornerLitVertex =
+    const std::string matteVertex =
         std::string(shaders::kMeshVertexHead) + "#define CORNERS 1\n" + common + shaders::kMeshVertexBody;
-    const std::string cornerLitFragment =
-        std::string(shaders::kMeshFragmentHead) + common + shaders::kCornerLitFragmentBody;
+    const std::string cornersVertex = std::string(shaders::kMeshVertexHead) +
+                                      "#define CORNERS 1\n#define CORNER_FOG 1\n" + common + shaders::kMeshVertexBody;
+    const std::string matteFragment =
+        std::string(shaders::kMeshFragmentHead) + common + shaders::kMatteFragmentBody;
+    const std::string cornersFragment = std::string(shaders::kMeshFragmentHead) + shaders::kCornersFragmentBody;
     const std::string glossyFragment =
         std::string(shaders::kMeshFragmentHead) + common + shaders::kGlossyFragmentBody;
-    const std::string effectFragment =
-        std::string(shaders::kEffectFragmentHead) + common + shaders::kEffectFragmentBody;
-    if (!cornerLit.program.Build(cornerLitVertex.c_str(), cornerLitFragment.c_str(), meshAttributes, error) ||
+    const std::string effectVertex = std::string(shaders::kEffectVertexHead) + common + shaders::kEffectVertexBody;
+    const std::string plainFragment = std::string(shaders::kEffectFragmentHead) + shaders::kEffectFragmentBody;
+    const std::string softFragment =
+        std::string(shaders::kEffectFragmentHead) + "#define SOFT 1\n" + shaders::kEffectFragmentBody;
+    const std::string blobFragment =
+        std::string(shaders::kEffectFragmentHead) + "#define BLOB 1\n" + shaders::kEffectFragmentBody;
+    if (!corners.program.Build(cornersVertex.c_str(), cornersFragment.c_str(), meshAttributes, error) ||
+        !matte.program.Build(matteVertex.c_str(), matteFragment.c_str(), meshAttributes, error) ||
         !glossy.program.Build(glossyVertex.c_str(), glossyFragment.c_str(), meshAttributes, error) ||
-        !effectProgram.Build(shaders::kEffectVertex, effectFragment.c_str(), effectAttributes, error) ||
+        !plainEffect.Build(effectVertex.c_str(), plainFragment.c_str(), effectAttributes, error) ||
+        !softEffect.Build(effectVertex.c_str(), softFragment.c_str(), effectAttributes, error) ||
+        !blobEffect.Build(effectVertex.c_str(), blobFragment.c_str(), effectAttributes, error) ||
         !uiProgram.Build(shaders::kUiVertex, shaders::kUiFragment, uiAttributes, error))
         return false;
-    cornerLit.Locate();
+    corners.Locate();
+    matte.Locate();
     glossy.Locate();
 
     gl::glGenVertexArrays(1, &effectVao);
@@ -322,9 +337,8 @@ void GlRenderBackend::Impl::DrawMesh(MeshProgram& p, const DrawItem& item) {
     gl::glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-void GlRenderBackend::Impl::DrawEffect(const DrawItem& item, int look) {
-    gl::glUniform1i(effectProgram.Uniform("u_look"), look);
-    gl::glUniform1f(effectProgram.Uniform("u_additive"), item.additive ? 1.f : 0.f);
+void GlRenderBackend::Impl::DrawEffect(GlProgram& p, const DrawItem& item) {
+    gl::glUniform1f(p.Uniform("u_additive"), item.additive ? 1.f : 0.f);
     SetBlend(item.additive);
     gl::glBindVertexArray(effectVao);
     gl::glDrawArrays(GL_TRIANGLES, static_cast<GLint>(item.first), static_cast<GLsizei>(item.count));
@@ -342,12 +356,20 @@ void GlRenderBackend::Impl::SyncTextures(const UiDrawList& ui) {
         if (t.width <= 0 || t.height <= 0 || t.pixels.size() < need) continue;
         if (!g.id) gl::glGenTextures(1, &g.id);
         gl::glBindTexture(GL_TEXTURE_2D, g.id);
-        if (t.channels == 1)
-            gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                             t.pixels.data());
-        else
-            gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             t.pixels.data());
+        const uint8_t* pixels = t.pixels.data();
+        std::vector<uint8_t> expanded;
+        if (t.channels == 1) {
+            // Alpha-only glyphs go up as white with that alpha: one program then draws every
+            // batch, and a software rasteriser filters four 8-bit channels much faster than
+            // it filters one.
+            expanded.resize(need * 4);
+            for (size_t k = 0; k < need; ++k) {
+                expanded[4 * k] = expanded[4 * k + 1] = expanded[4 * k + 2] = 255;
+                expanded[4 * k + 3] = t.pixels[k];
+            }
+            pixels = expanded.data();
+        }
+        gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -373,15 +395,12 @@ void GlRenderBackend::Impl::DrawUi(const UiDrawList& ui) {
                      ui.vertices.data(), GL_STREAM_DRAW);
     gl::glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices.size() * sizeof(uint32_t)),
                      ui.indices.data(), GL_STREAM_DRAW);
-    const GLint alphaOnly = uiProgram.Uniform("u_alphaOnly");
     for (const UiBatch& b : ui.batches) {
         if (b.indexCount == 0 || b.firstIndex + b.indexCount > ui.indices.size()) continue;
         const bool textured = b.texture >= 0 && static_cast<size_t>(b.texture) < uiTextures.size() &&
                               uiTextures[static_cast<size_t>(b.texture)].id;
         gl::glBindTexture(GL_TEXTURE_2D,
                           textured ? uiTextures[static_cast<size_t>(b.texture)].id : whiteTexture);
-        gl::glUniform1i(alphaOnly,
-                        textured && ui.textures[static_cast<size_t>(b.texture)].channels == 1 ? 1 : 0);
         gl::glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
@@ -435,9 +454,12 @@ void GlRenderBackend::Impl::DrawScene(const RenderFrame& f, GLuint fbo, int w, i
     gl::glCullFace(GL_BACK);
     gl::glDisable(GL_BLEND);
     SetSceneUniforms(glossy.program, f, true);
-    SetSceneUniforms(cornerLit.program, f, true);
-    SetSceneUniforms(effectProgram, f, false);
-    const GlProgram* current = &effectProgram;  // the last one set up
+    SetSceneUniforms(corners.program, f, true);
+    SetSceneUniforms(matte.program, f, true);
+    SetSceneUniforms(plainEffect, f, false);
+    SetSceneUniforms(softEffect, f, false);
+    SetSceneUniforms(blobEffect, f, false);
+    const GlProgram* current = &blobEffect;  // the last one set up
     auto use = [&current](const GlProgram& p) {
         if (&p != current) p.Use();
         current = &p;
@@ -457,8 +479,8 @@ void GlRenderBackend::Impl::DrawScene(const RenderFrame& f, GLuint fbo, int w, i
         gl::glDisable(GL_CULL_FACE);
         gl::glEnable(GL_POLYGON_OFFSET_FILL);
         gl::glPolygonOffset(-1.f, -4.f);
-        use(effectProgram);
-        for (const DrawItem& item : f.shadows) DrawEffect(item, 2);
+        use(blobEffect);
+        for (const DrawItem& item : f.shadows) DrawEffect(blobEffect, item);
         gl::glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -471,9 +493,10 @@ void GlRenderBackend::Impl::DrawScene(const RenderFrame& f, GLuint fbo, int w, i
             SetBlend(false);
             DrawMesh(p, item);
         } else {
-            use(effectProgram);
+            GlProgram& p = EffectProgramFor(item);
+            use(p);
             gl::glDisable(GL_CULL_FACE);
-            DrawEffect(item, item.soft ? 1 : 0);
+            DrawEffect(p, item);
         }
     }
     gl::glDepthMask(GL_TRUE);

@@ -33,10 +33,13 @@ float FogAmount(float dist, vec2 range) {
 )";
 
 // Meshes are lit in the vertex stage: ambient and the wrapped diffuse are exact on flat
-// faces and smooth enough on the low-poly round ones. The corner-lit variant (built with
-// CORNERS defined) adds the highlight there too and hands the pixels a finished display
-// colour; the glossy one adds the highlight, which moves across a face with the eye, per
-// pixel.
+// faces and smooth enough on the low-poly round ones. Three variants:
+// - corners (CORNERS and CORNER_FOG defined): the highlight and the fog are worked out at
+//   the corners too, and the pixels only pass on a finished colour; for surfaces cut fine
+//   enough or small on screen.
+// - matte (CORNERS): no highlight to follow the eye, the fog still per pixel, right on
+//   long faces whose distance to the eye bends across them.
+// - glossy: the highlight, which moves across a face with the eye, and the fog per pixel.
 inline constexpr const char* kMeshVertexHead = R"(#version 300 es
 in vec3 a_position;
 in vec3 a_normal;
@@ -52,9 +55,11 @@ uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform vec3 u_eye;
 uniform float u_specular;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
 out vec3 v_world;
 out vec3 v_normal;
-out vec3 v_color;  // corner-lit: display colour; glossy: linear light before the highlight
+out vec3 v_color;  // corners and matte: display colour; glossy: linear light before the highlight
 out float v_alpha;
 )";
 
@@ -76,7 +81,9 @@ void main() {
 #endif
         lit = Shoulder(lit);
     }
-#ifdef CORNERS
+#if defined(CORNER_FOG)
+    v_color = mix(ToDisplay(lit), u_fogColor, FogAmount(distance(u_eye, world.xyz), u_fogRange));
+#elif defined(CORNERS)
     v_color = ToDisplay(lit);
 #else
     v_color = lit;
@@ -103,7 +110,13 @@ uniform vec2 u_fogRange;
 out vec4 o_color;
 )";
 
-inline constexpr const char* kCornerLitFragmentBody = R"(
+inline constexpr const char* kCornersFragmentBody = R"(
+void main() {
+    o_color = vec4(v_color, v_alpha);
+}
+)";
+
+inline constexpr const char* kMatteFragmentBody = R"(
 void main() {
     float fog = FogAmount(distance(u_eye, v_world), u_fogRange);
     o_color = vec4(mix(v_color, u_fogColor, fog), v_alpha);
@@ -123,17 +136,27 @@ void main() {
 }
 )";
 
-inline constexpr const char* kEffectVertex = R"(#version 300 es
+// Effects are small next to the fog's reach, so the fog is worked out at their corners:
+// added light fades out in it, covering colours fade into it. The soft looks (built with
+// SOFT or BLOB defined) only shape the alpha per pixel.
+inline constexpr const char* kEffectVertexHead = R"(#version 300 es
 in vec3 a_position;
 in vec4 a_color;
 in vec2 a_uv;
 uniform mat4 u_viewProj;
-out vec3 v_world;
+uniform vec3 u_eye;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
+uniform float u_additive;
 out vec4 v_color;
 out vec2 v_uv;
+)";
+
+inline constexpr const char* kEffectVertexBody = R"(
 void main() {
-    v_world = a_position;
-    v_color = a_color;
+    float fog = FogAmount(distance(u_eye, a_position), u_fogRange);
+    vec3 rgb = u_additive > 0.5 ? a_color.rgb * (1.0 - fog) : mix(a_color.rgb, u_fogColor, fog);
+    v_color = vec4(rgb, a_color.a);
     v_uv = a_uv;
     gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
@@ -141,35 +164,26 @@ void main() {
 
 inline constexpr const char* kEffectFragmentHead = R"(#version 300 es
 precision highp float;
-in vec3 v_world;
 in vec4 v_color;
 in vec2 v_uv;
-uniform int u_look;       // 0 plain, 1 soft puff, 2 shadow blob
-uniform float u_additive;
-uniform vec3 u_eye;
-uniform vec3 u_fogColor;
-uniform vec2 u_fogRange;
 out vec4 o_color;
 )";
 
 inline constexpr const char* kEffectFragmentBody = R"(
 void main() {
     vec4 c = v_color;
-    if (u_look != 0) {
-        vec2 p = v_uv * 2.0 - 1.0;
-        float r2 = dot(p, p);
-        if (r2 >= 1.0) discard;
-        if (u_look == 1) {
-            float k = 1.0 - r2;
-            c.a *= k * k;
-        } else {
-            c.a *= 1.0 - smoothstep(0.5, 1.0, sqrt(r2));
-        }
-    }
-    float fog = FogAmount(distance(u_eye, v_world), u_fogRange);
-    // Added light fades out in the fog; covering colours fade into it.
-    vec3 rgb = u_additive > 0.5 ? c.rgb * (1.0 - fog) : mix(c.rgb, u_fogColor, fog);
-    o_color = vec4(rgb, c.a);
+#if defined(SOFT) || defined(BLOB)
+    vec2 p = v_uv * 2.0 - 1.0;
+    float r2 = dot(p, p);
+    if (r2 >= 1.0) discard;
+#ifdef SOFT
+    float k = 1.0 - r2;
+    c.a *= k * k;
+#else
+    c.a *= 1.0 - smoothstep(0.5, 1.0, sqrt(r2));
+#endif
+#endif
+    o_color = c;
 }
 )";
 
@@ -191,12 +205,10 @@ inline constexpr const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
-uniform sampler2D u_texture;
-uniform int u_alphaOnly;
+uniform sampler2D u_texture;  // glyphs arrive as white with their alpha
 out vec4 o_color;
 void main() {
-    vec4 t = texture(u_texture, v_uv);
-    o_color = u_alphaOnly == 1 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
+    o_color = v_color * texture(u_texture, v_uv);
 }
 )";
 

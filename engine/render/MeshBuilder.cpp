@@ -33,25 +33,25 @@ float Dot(const Vec3& a, const Vec3& b) {
     return glm::dot(a, b);
 }
 
-// Grid coordinates along one side of a rounded box: the flat middle is one span, each
-// rounded end is split so that the facets after projection cover equal angles.
-std::vector<float> RoundedCoordinates(float half, float radius, int segments) {
-    if (radius <= 0.f) return {-half, half};
+// Grid coordinates along one side of a rounded box: the flat middle is one span (or
+// spans at most `cell` long), each rounded end is split so that the facets after
+// projection cover equal angles.
+std::vector<float> RoundedCoordinates(float half, float radius, int segments, float cell) {
     std::vector<float> c;
-    for (int i = segments; i >= 0; --i)
-        c.push_back(-half + radius - radius * std::tan(0.25f * kPi * static_cast<float>(i) / segments));
-    for (int i = 0; i <= segments; ++i)
-        c.push_back(half - radius + radius * std::tan(0.25f * kPi * static_cast<float>(i) / segments));
+    if (radius > 0.f)
+        for (int i = segments; i > 0; --i)
+            c.push_back(-half + radius - radius * std::tan(0.25f * kPi * static_cast<float>(i) / segments));
+    const float flat = half - radius;
+    const int spans = cell > 0.f ? std::clamp(static_cast<int>(std::ceil(2.f * flat / cell)), 1, 1024) : 1;
+    for (int i = 0; i <= spans; ++i)
+        c.push_back(-flat + 2.f * flat * static_cast<float>(i) / static_cast<float>(spans));
+    if (radius > 0.f)
+        for (int i = 1; i <= segments; ++i)
+            c.push_back(half - radius + radius * std::tan(0.25f * kPi * static_cast<float>(i) / segments));
     return c;
 }
 
-}  // namespace
-
-MeshPtr MeshBuilder::Box(const Vec3& size) {
-    return RoundedBox(size, 0.f, 1);
-}
-
-MeshPtr MeshBuilder::RoundedBox(const Vec3& size, float radius, int segments) {
+MeshPtr BuildBox(const Vec3& size, float radius, int segments, float cell) {
     auto m = std::make_shared<Mesh>();
     const Vec3 half = glm::abs(size) * 0.5f;
     radius = std::clamp(radius, 0.f, std::min({half.x, half.y, half.z}));
@@ -59,8 +59,8 @@ MeshPtr MeshBuilder::RoundedBox(const Vec3& size, float radius, int segments) {
     const Vec3 inner = half - Vec3(radius);
     for (const Face& f : kFaces) {
         const float hn = Dot(glm::abs(f.n), half);
-        const std::vector<float> cu = RoundedCoordinates(Dot(f.u, half), radius, segments);
-        const std::vector<float> cv = RoundedCoordinates(Dot(f.v, half), radius, segments);
+        const std::vector<float> cu = RoundedCoordinates(Dot(f.u, half), radius, segments, cell);
+        const std::vector<float> cv = RoundedCoordinates(Dot(f.v, half), radius, segments, cell);
         const uint32_t base = static_cast<uint32_t>(m->positions.size());
         for (float a : cu)
             for (float b : cv) {
@@ -82,6 +82,16 @@ MeshPtr MeshBuilder::RoundedBox(const Vec3& size, float radius, int segments) {
                         base + i * nv + j + 1);
     }
     return m;
+}
+
+}  // namespace
+
+MeshPtr MeshBuilder::Box(const Vec3& size, float cell) {
+    return BuildBox(size, 0.f, 1, cell);
+}
+
+MeshPtr MeshBuilder::RoundedBox(const Vec3& size, float radius, int segments) {
+    return BuildBox(size, radius, segments, 0.f);
 }
 
 MeshPtr MeshBuilder::Cylinder(float radius, float height, int segments) {
@@ -244,6 +254,36 @@ MeshPtr MeshBuilder::Merge(const std::vector<Part>& parts) {
         }
     }
     return m;
+}
+
+MeshPtr MeshBuilder::Filtered(const Mesh& mesh,
+                              const std::function<bool(const Vec3&, const Vec3&, const Vec3&)>& keep) {
+    auto m = std::make_shared<Mesh>();
+    std::vector<uint32_t> remap(mesh.positions.size(), UINT32_MAX);
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const uint32_t t[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
+        if (t[0] >= remap.size() || t[1] >= remap.size() || t[2] >= remap.size()) continue;
+        if (!keep(mesh.positions[t[0]], mesh.positions[t[1]], mesh.positions[t[2]])) continue;
+        for (uint32_t v : t) {
+            if (remap[v] == UINT32_MAX) {
+                remap[v] = static_cast<uint32_t>(m->positions.size());
+                m->positions.push_back(mesh.positions[v]);
+                if (v < mesh.normals.size()) m->normals.push_back(mesh.normals[v]);
+                if (v < mesh.colors.size()) m->colors.push_back(mesh.colors[v]);
+            }
+            m->indices.push_back(remap[v]);
+        }
+    }
+    // Attributes the source lacked for some vertices are dropped whole, not left ragged.
+    if (m->normals.size() != m->positions.size()) m->normals.clear();
+    if (m->colors.size() != m->positions.size()) m->colors.clear();
+    return m;
+}
+
+MeshPtr MeshBuilder::WithoutFacing(const Mesh& mesh, const Vec3& direction) {
+    return Filtered(mesh, [&direction](const Vec3& a, const Vec3& b, const Vec3& c) {
+        return glm::dot(SafeNormalize(glm::cross(b - a, c - a)), direction) <= 0.5f;
+    });
 }
 
 Mat4 MeshBuilder::Placement(const Vec3& position, const Vec3& eulerDegrees, const Vec3& scale) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,7 +21,9 @@ public:
         Vec4 color{1.f};
     };
 
-    static MeshPtr Box(const Vec3& size);
+    /// With `cell` above 0, each face is cut into a grid of cells at most that on a side,
+    /// so light worked out at the corners still follows the eye along a long face.
+    static MeshPtr Box(const Vec3& size, float cell = 0.f);
     /// A box whose edges and corners are rounded with `radius` (clamped to half the
     /// smallest side), each rounded edge made of `segments` facets.
     static MeshPtr RoundedBox(const Vec3& size, float radius, int segments = 4);
@@ -38,6 +41,14 @@ public:
     /// One mesh from several parts, each part's vertex colours multiplied by its colour,
     /// so one renderer and one material draw a multi-coloured model.
     static MeshPtr Merge(const std::vector<Part>& parts);
+    /// A copy with only the triangles `keep` accepts (given their corners in winding
+    /// order) and only the vertices they use.
+    static MeshPtr Filtered(const Mesh& mesh,
+                            const std::function<bool(const Vec3&, const Vec3&, const Vec3&)>& keep);
+    /// A copy without the triangles that face within 60 degrees of `direction` (a unit
+    /// vector): for faces never seen, such as the undersides of things a camera from above
+    /// looks down on.
+    static MeshPtr WithoutFacing(const Mesh& mesh, const Vec3& direction);
 
     /// Placement matrix: translation, then rotation by Euler degrees, then scale.
     static Mat4 Placement(const Vec3& position, const Vec3& eulerDegrees = Vec3(0.f),

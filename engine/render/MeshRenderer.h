@@ -16,6 +16,11 @@ public:
 
     /// Shared with every renderer given the same pointer.
     MaterialPtr material;
+    /// A coarser mesh drawn in place of the MeshFilter's beyond `farDistance` (world units
+    /// from the camera to the middle of the renderer's box), where the finer one's extra
+    /// triangles would be smaller than pixels; none when null. It should fill the same box.
+    MeshPtr farMesh;
+    float farDistance = 0.f;
 
     /// This renderer's own material: the first call (and the first after `material` was
     /// replaced) gives the renderer a copy of its shared material, so changing the colour

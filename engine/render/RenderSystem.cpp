@@ -185,14 +185,14 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
         const Aabb box = MeshRenderer::BoundsOf(r->LocalBounds(mesh), model);
         if (!frustum.Sees(box)) continue;
         DrawItem item;
-        item.mesh = std::move(mesh);
+        item.depth = glm::distance(eye, box.center);
+        item.mesh = r->farMesh && item.depth > r->farDistance ? r->farMesh : std::move(mesh);
         item.model = model;
         item.color = m.color;
         item.unlit = m.unlit;
         item.specular = m.specular;
         item.pixelHighlight = m.pixelHighlight;
         item.drawOrder = m.drawOrder;
-        item.depth = glm::distance(eye, box.center);
         (m.IsBlended() ? frame.transparent : frame.opaque).push_back(std::move(item));
     }
     for (BlobShadow* s : _shadows) AddShadow(frame, *s);

@@ -172,6 +172,59 @@ TEST_F(GlRender, StraightIntoTheWindowOrThroughATargetTheFrameIsTheSame) {
     EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba);
 }
 
+TEST_F(GlRender, FogAtTheCornersOfACutSurfaceMatchesFogAtEveryPixel) {
+    render->Settings().fog = true;
+    render->Settings().fogColor = {0.f, 0.f, 1.f};
+    render->Settings().fogStart = 5.f;
+    render->Settings().fogEnd = 40.f;
+    // A wall the fog thickens across: nearest in the middle of the picture.
+    GameObject& wall = Box({0.f, 0.f, 8.f}, {60.f, 60.f, 1.f}, {1.f, 0.f, 0.f, 1.f});
+    wall.GetComponent<MeshFilter>()->mesh = MeshBuilder::Box({60.f, 60.f, 1.f}, 2.f);
+    Material& m = *wall.GetComponent<MeshRenderer>()->material;
+    m.pixelHighlight = true;
+    const CapturedImage perPixel = Draw();
+    m.pixelHighlight = false;
+    const CapturedImage atCorners = Draw();
+    ASSERT_FALSE(perPixel.Empty());
+    ASSERT_FALSE(atCorners.Empty());
+    const Rgb middle = PixelAt(perPixel, 60, 100), edge = PixelAt(perPixel, 2, 2);
+    EXPECT_GT(middle.r - edge.r, 20) << "the fog changes across the wall";
+    for (int y = 0; y < 200; y += 7)
+        for (int x = 0; x < 120; x += 7) {
+            const Rgb a = PixelAt(perPixel, x, y), b = PixelAt(atCorners, x, y);
+            EXPECT_NEAR(a.r, b.r, 4) << x << "," << y;
+            EXPECT_NEAR(a.b, b.b, 4) << x << "," << y;
+        }
+}
+
+TEST_F(GlRender, FarMeshStandsInBeyondItsDistance) {
+    struct Case {
+        const char* name;
+        float farDistance;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"nearer than the distance: the fine mesh", 20.f, {230, 51, 26}},
+        {"beyond it: the coarse one", 3.f, {26, 230, 51}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartEngine(false);
+        GameObject& o = Box({0.f, 0.f, 0.f}, {1.5f, 1.5f, 1.5f}, {1.f, 1.f, 1.f, 1.f});
+        const auto coloured = [](const Vec4& colour) {
+            return MeshBuilder::Merge({{MeshBuilder::Box({1.5f, 1.5f, 1.5f}), Mat4(1.f), colour}});
+        };
+        o.GetComponent<MeshFilter>()->mesh = coloured({0.9f, 0.2f, 0.1f, 1.f});
+        auto& r = *o.GetComponent<MeshRenderer>();
+        r.farMesh = coloured({0.1f, 0.9f, 0.2f, 1.f});
+        r.farDistance = c.farDistance;
+        const Rgb center = PixelAt(Draw(), 60, 100);
+        EXPECT_NEAR(center.r, c.expected.r, 3);
+        EXPECT_NEAR(center.g, c.expected.g, 3);
+        EXPECT_NEAR(center.b, c.expected.b, 3);
+    }
+}
+
 TEST_F(GlRender, TransparentObjectsBlendOverOpaqueOnes) {
     Box({0.f, 0.f, 2.f}, {3.f, 3.f, 0.5f}, {1.f, 0.f, 0.f, 1.f});
     Box({0.f, 0.f, 0.f}, {1.f, 1.f, 0.2f}, {0.f, 0.f, 1.f, 0.5f}, true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -53,6 +54,11 @@ TEST(MeshBuilder, PrimitivesAreClosedOutwardAndSized) {
              return MeshBuilder::RoundedBox({1.f, 1.f, 1.f}, 5.f, 4);
          },
          {1.f, 1.f, 1.f}},
+        {"box cut into cells",
+         [] {
+             return MeshBuilder::Box({2.f, 1.f, 9.f}, 2.f);
+         },
+         {2.f, 1.f, 9.f}},
         {"cylinder", [] { return MeshBuilder::Cylinder(0.5f, 3.f, 16); }, {1.f, 3.f, 1.f}},
         {"cone", [] { return MeshBuilder::Cone(1.f, 2.f, 16); }, {2.f, 2.f, 2.f}},
         {"sphere", [] { return MeshBuilder::Sphere(1.5f, 12); }, {3.f, 3.f, 3.f}},
@@ -105,6 +111,48 @@ TEST(MeshBuilder, PatchIsCutIntoCellsAndFacesUpEitherWayRound) {
             EXPECT_GT(glm::cross(b - a, d - a).y, 0.f) << "triangle " << i / 3;
         }
         for (const Vec3& n : patch->normals) EXPECT_EQ(n, Vec3(0, 1, 0));
+    }
+}
+
+TEST(MeshBuilder, CutBoxHasNoCellLongerThanAsked) {
+    MeshPtr m = MeshBuilder::Box({2.f, 1.f, 9.f}, 2.f);
+    // Along z: ceil(9 / 2) = 5 cells on the four long faces; the ends are 2 x 1, one cell.
+    EXPECT_EQ(m->indices.size(), (4u * 5u + 2u) * 6u);
+    for (size_t i = 0; i < m->indices.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 a = m->positions[m->indices[i + k]], b = m->positions[m->indices[i + (k + 1) % 3]];
+            // A cell's diagonal is the longest edge a triangle has.
+            EXPECT_LE(glm::distance(a, b), std::sqrt(2.f * 2.f + 2.f * 2.f) + 1e-4f) << "triangle " << i / 3;
+        }
+}
+
+TEST(MeshBuilder, WithoutFacingDropsTheFacesTurnedThatWayAndTheirCorners) {
+    MeshPtr box =
+        MeshBuilder::Merge({{MeshBuilder::Box({1.f, 1.f, 1.f}), Mat4(1.f), Vec4(0.5f, 0.6f, 0.7f, 1.f)}});
+    struct Case {
+        const char* name;
+        Vec3 direction;
+        size_t triangles, vertices;
+    };
+    const Case cases[] = {
+        {"down", Vec3(0, -1, 0), 10, 20},
+        {"up", Vec3(0, 1, 0), 10, 20},
+        {"diagonal, within 60 degrees of two faces", glm::normalize(Vec3(1, 1, 0)), 8, 16},
+        {"a corner's diagonal, 55 degrees from three faces", glm::normalize(Vec3(1, 1, 1)), 6, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshPtr m = MeshBuilder::WithoutFacing(*box, c.direction);
+        EXPECT_EQ(m->indices.size(), c.triangles * 3);
+        EXPECT_EQ(m->positions.size(), c.vertices) << "only the corners still used are kept";
+        ASSERT_EQ(m->normals.size(), m->positions.size());
+        ASSERT_EQ(m->colors.size(), m->positions.size());
+        for (size_t i = 0; i < m->indices.size(); i += 3) {
+            const Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
+                       d = m->positions[m->indices[i + 2]];
+            EXPECT_LE(glm::dot(glm::normalize(glm::cross(b - a, d - a)), c.direction), 0.5f);
+            EXPECT_EQ(m->colors[m->indices[i]], Vec4(0.5f, 0.6f, 0.7f, 1.f));
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -38,10 +40,22 @@ bool StartVideo(bool offscreen, std::string& driver) {
     return true;
 }
 
+// llvmpipe, the software GL, starts a thread per core by default. A frame of this game
+// is small enough that four draw it in a fraction of its time, and fewer threads to wake
+// and wait for take about a fifth off the work of a frame. Only llvmpipe reads the variable,
+// when the context is made; a value the user set stays.
+void LimitSoftwareRasteriserThreads() {
+#if !defined(_WIN32)
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, 4u)).c_str(), 0);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
+    LimitSoftwareRasteriserThreads();
     if (!StartVideo(options.offscreen, w->_driver)) {
         LogError(std::string("window: SDL video cannot start: ") + SDL_GetError());
         return nullptr;
