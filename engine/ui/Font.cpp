@@ -40,6 +40,27 @@ void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
     }
 }
 
+// Writes the (w + 2r) × (h + 2r) bitmap whose every pixel holds the most of `src` within
+// r pixels of it (a disc), into the atlas at `out` (rows Font::kAtlasSize apart).
+void Dilate(const uint8_t* src, int w, int h, int r, uint8_t* out) {
+    const int ow = w + 2 * r, oh = h + 2 * r;
+    const int reach = r * r + r;  // a hair past the circle, so the disc is round at small r
+    for (int oy = 0; oy < oh; ++oy)
+        for (int ox = 0; ox < ow; ++ox) {
+            uint8_t most = 0;
+            for (int dy = -r; dy <= r; ++dy) {
+                const int sy = oy - r + dy;
+                if (sy < 0 || sy >= h) continue;
+                for (int dx = -r; dx <= r; ++dx) {
+                    const int sx = ox - r + dx;
+                    if (sx < 0 || sx >= w || dx * dx + dy * dy > reach) continue;
+                    most = std::max(most, src[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)]);
+                }
+            }
+            out[static_cast<size_t>(oy) * Font::kAtlasSize + static_cast<size_t>(ox)] = most;
+        }
+}
+
 float BakeSize(float pixelSize) {
     float px = std::clamp(pixelSize, 4.f, kMaxBakeSize);
     return px <= 32.f ? std::round(px) : std::round(px / 4.f) * 4.f;
@@ -66,6 +87,7 @@ struct Font::Impl {
     std::unordered_map<uint64_t, Glyph> glyphs;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     int generation = 0;
+    std::vector<uint8_t> scratch;  // a glyph's bitmap before it is grown into an outline
     // Scratch for the text being measured or laid out, kept for its memory.
     mutable std::vector<uint32_t> codePoints;
     mutable std::vector<Line> lines;
@@ -121,8 +143,11 @@ struct Font::Impl {
         ++generation;
     }
 
-    const Glyph& Bake(uint32_t cp, float bakeSize) {
-        const uint64_t key = (static_cast<uint64_t>(cp) << 8) | static_cast<uint64_t>(bakeSize);
+    // `grow` > 0 bakes the glyph's outline instead: its shape widened by that many pixels
+    // in every direction (the most of the glyph within that distance of each pixel).
+    const Glyph& Bake(uint32_t cp, float bakeSize, int grow = 0) {
+        const uint64_t key = (static_cast<uint64_t>(cp) << 16) | (static_cast<uint64_t>(grow) << 8) |
+                             static_cast<uint64_t>(bakeSize);
         if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
         const float scale = Scale(bakeSize);
         Glyph g;
@@ -130,6 +155,13 @@ struct Font::Impl {
         stbtt_GetCodepointBitmapBox(&info, static_cast<int>(cp), scale, scale, &g.x0, &g.y0, &x1, &y1);
         g.w = x1 - g.x0;
         g.h = y1 - g.y0;
+        const int glyphW = g.w, glyphH = g.h;
+        if (g.w > 0 && g.h > 0 && grow > 0) {
+            g.x0 -= grow;
+            g.y0 -= grow;
+            g.w += 2 * grow;
+            g.h += 2 * grow;
+        }
         if (g.w > 0 && g.h > 0) {
             const int pw = g.w + 2 * kGlyphPadding, ph = g.h + 2 * kGlyphPadding;
             if (shelfX + pw > kAtlasSize) {
@@ -142,8 +174,15 @@ struct Font::Impl {
                 ResetAtlas();
             }
             const int x = shelfX + kGlyphPadding, y = shelfY + kGlyphPadding;
-            stbtt_MakeCodepointBitmap(&info, &atlas.pixels[static_cast<size_t>(y) * kAtlasSize + x], g.w, g.h,
-                                      kAtlasSize, scale, scale, static_cast<int>(cp));
+            if (grow == 0) {
+                stbtt_MakeCodepointBitmap(&info, &atlas.pixels[static_cast<size_t>(y) * kAtlasSize + x], g.w, g.h,
+                                          kAtlasSize, scale, scale, static_cast<int>(cp));
+            } else {
+                scratch.assign(static_cast<size_t>(glyphW) * static_cast<size_t>(glyphH), 0);
+                stbtt_MakeCodepointBitmap(&info, scratch.data(), glyphW, glyphH, glyphW, scale, scale,
+                                          static_cast<int>(cp));
+                Dilate(scratch.data(), glyphW, glyphH, grow, &atlas.pixels[static_cast<size_t>(y) * kAtlasSize + x]);
+            }
             shelfX += pw;
             shelfHeight = std::max(shelfHeight, ph);
             const float inv = 1.f / static_cast<float>(kAtlasSize);
@@ -221,6 +260,8 @@ void Font::Layout(std::string_view utf8, const UiBounds& box, const LayoutOption
     const float bake = BakeSize(o.pixelSize);
     const float k = o.pixelSize / bake;  // glyph bitmaps are drawn k times their baked size
     const bool snap = std::abs(k - 1.f) < 1e-3f;
+    // The outline in baked pixels; at least one, and within what a key can hold.
+    const int grow = o.outline > 0.f ? std::clamp(static_cast<int>(std::lround(o.outline / k)), 1, 255) : 0;
     auto& cps = m.codePoints;
     auto& lines = m.lines;
     DecodeUtf8(utf8, cps);
@@ -243,7 +284,7 @@ void Font::Layout(std::string_view utf8, const UiBounds& box, const LayoutOption
         if (snap) baseline = std::round(baseline);
         for (size_t i = line.begin; i < line.end; ++i) {
             const uint32_t cp = cps[i];
-            const Impl::Glyph& g = m.Bake(cp, bake);
+            const Impl::Glyph& g = m.Bake(cp, bake, grow);
             if (g.w > 0 && g.h > 0) {
                 GlyphQuad q;
                 float x = pen + static_cast<float>(g.x0) * k;

@@ -45,6 +45,10 @@ public:
         VerticalAlign verticalAlign = VerticalAlign::Middle;
         float lineSpacing = 1.f;  ///< multiplies the font's line height
         float wrapWidth = 0.f;    ///< break lines between words to fit this width; 0: only at '\n'
+        /// Above 0: each glyph comes grown by this many screen pixels all round (its
+        /// outline, baked into the atlas as a glyph of its own), for drawing behind the
+        /// plain glyphs in one layer.
+        float outline = 0.f;
     };
 
     /// Distance between two baselines at `pixelSize`.

@@ -286,13 +286,14 @@ void UiSystem::DrawText(UiPainter& painter, const Text& text, const UiBounds& re
     o.verticalAlign = text.verticalAlignment;
     o.lineSpacing = text.lineSpacing;
     o.wrapWidth = text.wrap ? std::max(rect.Width(), 1.f) : 0.f;
+    const float d = text.effectDistance * scale;
+    if (text.effect == TextEffect::Outline && d > 0.f) o.outline = d;
     TextLayout& layout = LayoutText(font, text, rect, o);
     if (!layout.drawn) return;
     const std::vector<GlyphQuad>& glyphs = layout.glyphs;
 
     Vec4 effect = text.effectColor;
     effect.a *= text.color.a;
-    const float d = text.effectDistance * scale;
     UiDrawList& list = painter.List();
     if (layout.painted && layout.effect == text.effect && layout.effectColor == effect &&
         layout.effectDistance == d && layout.color == text.color && layout.texture == painter.FontTexture()) {
@@ -303,9 +304,12 @@ void UiSystem::DrawText(UiPainter& painter, const Text& text, const UiBounds& re
     if (text.effect == TextEffect::Shadow) {
         painter.Glyphs(glyphs, Vec2(d, d), effect);
     } else if (text.effect == TextEffect::Outline && d > 0.f) {
-        const float e = d * 0.7071f;
-        const Vec2 around[8] = {{d, 0.f}, {-d, 0.f}, {0.f, d}, {0.f, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
-        for (const Vec2& offset : around) painter.Glyphs(glyphs, offset, effect);
+        // The grown glyphs, one layer behind the text (not eight shifted copies: a software
+        // rasteriser pays for every layer of blended pixels). Shifted copies overlap about
+        // four deep around a glyph, which is how dense an outline of this colour looks.
+        Vec4 dense = effect;
+        dense.a = 1.f - std::pow(1.f - std::clamp(effect.a, 0.f, 1.f), 4.f);
+        painter.Glyphs(layout.outlineGlyphs, Vec2(0.f), dense);
     }
     painter.Glyphs(glyphs, Vec2(0.f), text.color);
     layout.quads.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(first), list.vertices.end());
@@ -323,7 +327,7 @@ UiSystem::TextLayout& UiSystem::LayoutText(Font& font, const Text& text, const U
     const bool shrink = text.shrinkToFit && !text.wrap;
     auto same = [](const Font::LayoutOptions& a, const Font::LayoutOptions& b) {
         return a.pixelSize == b.pixelSize && a.align == b.align && a.verticalAlign == b.verticalAlign &&
-               a.lineSpacing == b.lineSpacing && a.wrapWidth == b.wrapWidth;
+               a.lineSpacing == b.lineSpacing && a.wrapWidth == b.wrapWidth && a.outline == b.outline;
     };
     if (l.text.Get() == &text && l.generation == font.Generation() && l.shrinkToFit == shrink &&
         l.rect.min == rect.min && l.rect.max == rect.max && same(l.options, o) && l.string == text.GetText())
@@ -335,14 +339,23 @@ UiSystem::TextLayout& UiSystem::LayoutText(Font& font, const Text& text, const U
     l.shrinkToFit = shrink;
     l.rect = rect;
     l.glyphs.clear();
+    l.outlineGlyphs.clear();
     Font::LayoutOptions fitted = o;
+    fitted.outline = 0.f;
     if (shrink) {
         const float width = font.Measure(text.GetText(), fitted).x;
         if (width > rect.Width() && width > 0.f) fitted.pixelSize *= std::max(rect.Width(), 0.f) / width;
     }
     l.drawn = fitted.pixelSize >= 1.f;
     const int generation = font.Generation();
-    if (l.drawn) font.Layout(text.GetText(), rect, fitted, l.glyphs);
+    if (l.drawn) {
+        font.Layout(text.GetText(), rect, fitted, l.glyphs);
+        if (o.outline > 0.f) {
+            Font::LayoutOptions grown = fitted;
+            grown.outline = o.outline;  // screen pixels, whatever the shrinking did
+            font.Layout(text.GetText(), rect, grown, l.outlineGlyphs);
+        }
+    }
     // An atlas emptied halfway through leaves some of these glyphs pointing at the old
     // one: keep them for this drawing only (Render draws everything again).
     l.generation = font.Generation() == generation ? generation : -1;

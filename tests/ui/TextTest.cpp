@@ -1,6 +1,8 @@
 // Labels: glyphs from the DejaVu atlas land in the label's rectangle of the draw list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiTestScene.h"
 #include "engine/ui/Text.h"
 
@@ -80,21 +82,32 @@ TEST(Text, AlignmentPutsTheLineAgainstItsEdge) {
     }
 }
 
-TEST(Text, OutlineAndShadowDrawExtraCopiesBehindTheGlyphs) {
-    struct Case {
-        TextEffect effect;
-        size_t copies;
-    } cases[] = {{TextEffect::None, 1}, {TextEffect::Shadow, 2}, {TextEffect::Outline, 9}};
-    for (const Case& c : cases) {
+// A shadow is a shifted copy behind the glyphs; an outline is one layer of grown glyphs,
+// wider than each glyph by the outline on both sides.
+TEST(Text, OutlineAndShadowDrawOneLayerBehindTheGlyphs) {
+    for (TextEffect effect : {TextEffect::None, TextEffect::Shadow, TextEffect::Outline}) {
+        SCOPED_TRACE(static_cast<int>(effect));
         UiScene s;
         Text& t = s.Box("label").Object().AddComponent<Text>("AB");
-        t.effect = c.effect;
+        t.effect = effect;
         s.Frame();
+        const UiDrawList& list = s.ui.DrawList();
         size_t glyphQuads = 0;
-        for (const UiBatch& b : s.ui.DrawList().batches)
-            if (s.ui.DrawList().textures[static_cast<size_t>(b.texture)].channels == 1)
-                glyphQuads += b.indexCount / 6;
-        EXPECT_EQ(glyphQuads, 2 * c.copies);
+        for (const UiBatch& b : list.batches)
+            if (list.textures[static_cast<size_t>(b.texture)].channels == 1) glyphQuads += b.indexCount / 6;
+        EXPECT_EQ(glyphQuads, effect == TextEffect::None ? 2u : 4u);
+        if (effect != TextEffect::None) {
+            // Quads in order: the layer behind ("A", "B"), then the text ("A", "B").
+            auto width = [&](size_t quad) {
+                float lo = 1e9f, hi = -1e9f;
+                for (size_t v = 4 * quad; v < 4 * quad + 4; ++v)
+                    lo = std::min(lo, list.vertices[v].position.x), hi = std::max(hi, list.vertices[v].position.x);
+                return hi - lo;
+            };
+            ASSERT_GE(list.vertices.size(), 16u);
+            const float grown = effect == TextEffect::Outline ? 2.f * t.effectDistance : 0.f;
+            EXPECT_NEAR(width(0), width(2) + grown, 1.01f);
+        }
     }
 }
 
