@@ -21,6 +21,7 @@
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                 \
     X(PFNGLCLEARPROC, glClear)                                                   \
     X(PFNGLCLEARCOLORPROC, glClearColor)                                         \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                                 \
     X(PFNGLCOMPILESHADERPROC, glCompileShader)                                   \
     X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                   \
     X(PFNGLCREATESHADERPROC, glCreateShader)                                     \
@@ -30,6 +31,7 @@
     X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                   \
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                       \
     X(PFNGLDELETESHADERPROC, glDeleteShader)                                     \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)                                         \
     X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                 \
     X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                         \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                           \
@@ -39,6 +41,7 @@
     X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                     \
     X(PFNGLENABLEPROC, glEnable)                                                 \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)               \
+    X(PFNGLFENCESYNCPROC, glFenceSync)                                           \
     X(PFNGLFLUSHPROC, glFlush)                                                   \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)               \
     X(PFNGLFRONTFACEPROC, glFrontFace)                                           \

@@ -108,6 +108,12 @@ struct GlRenderBackend::Impl {
     void DrawUi(const UiDrawList& ui);
     void SyncTextures(const UiDrawList& ui);
     ~Impl();
+    void WaitForFrameSlot();
+    void EndFrameSlot();
+    static constexpr int kFramesInFlight = 2;
+    static constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;  // a hung driver costs a second, not the game
+    GLsync inFlight[kFramesInFlight] = {};
+    int nextSlot = 0;
 };
 
 bool GlRenderBackend::Impl::Init(std::string& error) {
@@ -196,8 +202,33 @@ bool GlRenderBackend::Impl::Init(std::string& error) {
     return true;
 }
 
+// At most kFramesInFlight frames wait for the rasteriser: with nothing else to hold the
+// game back (an offscreen surface, a swap that does not block) a software rasteriser
+// slower than the game would queue frame after frame, and their memory with them.
+// (WebGL cannot wait on a fence; the browser paces its frames itself.)
+void GlRenderBackend::Impl::WaitForFrameSlot() {
+#if !defined(__EMSCRIPTEN__)
+    if (GLsync oldest = inFlight[nextSlot]) {
+        gl::glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+        gl::glDeleteSync(oldest);
+        inFlight[nextSlot] = nullptr;
+    }
+#endif
+}
+
+void GlRenderBackend::Impl::EndFrameSlot() {
+#if !defined(__EMSCRIPTEN__)
+    inFlight[nextSlot] = gl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    nextSlot = (nextSlot + 1) % kFramesInFlight;
+#endif
+}
+
 GlRenderBackend::Impl::~Impl() {
     if (options.contextAlive && !options.contextAlive()) return;
+#if !defined(__EMSCRIPTEN__)
+    for (GLsync& s : inFlight)
+        if (s) gl::glDeleteSync(s), s = nullptr;
+#endif
     DestroyTargets();
     for (auto& [key, m] : meshes) {
         gl::glDeleteVertexArrays(1, &m.vao);
@@ -506,6 +537,7 @@ void GlRenderBackend::Impl::DrawScene(const RenderFrame& f, GLuint fbo, int w, i
 
 void GlRenderBackend::Draw(const RenderFrame& f) {
     Impl& d = *_impl;
+    d.WaitForFrameSlot();
     const Vec2 size = ScreenSize();
     const int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
     if (d.direct) {
@@ -533,6 +565,7 @@ void GlRenderBackend::Draw(const RenderFrame& f) {
         gl::glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.EndFrameSlot();
     d.lastFrame = &f;
     d.hasFrame = true;
     if (++d.frames % 300 == 0) d.PurgeMeshes();
