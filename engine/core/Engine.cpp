@@ -155,19 +155,23 @@ void Engine::Wake(GameObject& object) {
     for (size_t i = 0; i < object._components.size(); ++i) AttachComponent(object, *object._components[i]);
 }
 
-void Engine::OnBecameActive(GameObject& object) {
-    if (object._dormant) return;
-    Wake(object);
+template <class Visit>
+void Engine::ForEachChildAsNow(const GameObject& object, Visit&& visit) {
     // The children as they are now (callbacks may re-parent), on a stack shared by the
     // nested calls so that switching a tree on or off allocates nothing once it has grown.
     const size_t first = _childStack.size();
     for (Transform* t : object.transform.Children()) _childStack.push_back(&t->Object());
     const size_t end = _childStack.size();
-    for (size_t i = first; i < end; ++i) {
-        GameObject* c = _childStack[i];
-        if (c->_activeSelf && c->transform.Parent() == &object.transform) OnBecameActive(*c);
-    }
+    for (size_t i = first; i < end; ++i) visit(*_childStack[i]);
     _childStack.resize(first);
+}
+
+void Engine::OnBecameActive(GameObject& object) {
+    if (object._dormant) return;
+    Wake(object);
+    ForEachChildAsNow(object, [&](GameObject& c) {
+        if (c._activeSelf && c.transform.Parent() == &object.transform) OnBecameActive(c);
+    });
 }
 
 void Engine::OnBecameInactive(GameObject& object) {
@@ -180,12 +184,9 @@ void Engine::OnBecameInactive(GameObject& object) {
         }
     }
     StopRoutines(object);
-    const size_t first = _childStack.size();
-    for (Transform* t : object.transform.Children()) _childStack.push_back(&t->Object());
-    const size_t end = _childStack.size();
-    for (size_t i = first; i < end; ++i)
-        if (GameObject* c = _childStack[i]; c->_activeSelf) OnBecameInactive(*c);
-    _childStack.resize(first);
+    ForEachChildAsNow(object, [&](GameObject& c) {
+        if (c._activeSelf) OnBecameInactive(c);
+    });
 }
 
 void Engine::RunPendingStarts() {

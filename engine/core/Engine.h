@@ -105,6 +105,9 @@ private:
     void Wake(GameObject& object);
     void OnBecameActive(GameObject& object);
     void OnBecameInactive(GameObject& object);
+    /// Calls `visit` on each child the object has at the call, even if callbacks re-parent.
+    template <class Visit>
+    void ForEachChildAsNow(const GameObject& object, Visit&& visit);
     void AttachComponent(GameObject& object, Component& component);
     void RunPendingStarts();
     void Dispatch(Phase phase);

@@ -56,17 +56,21 @@ void BotGrapplingSystem::GetAllGrapPoints() {
     for (engine::GameObject* p : GetEngine().FindAllWithTag(Constants::Tags::GRAP_POINT))
         _grapPoints.emplace_back(p);
     // The bots of a scene share one index when they know the same points.
-    _grapIndex.reset();
     GrapPointIndexHolder* holder = nullptr;
     if (engine::GameObject* pool = _hookPool.Get()) {
         holder = pool->GetComponent<GrapPointIndexHolder>();
         if (!holder) holder = &pool->AddComponent<GrapPointIndexHolder>();
-        if (holder->index && holder->index->Points() == _grapPoints) _grapIndex = holder->index;
     }
-    if (!_grapIndex) {
-        _grapIndex = std::make_shared<GrapPointIndex>(_grapPoints, _distanceForGrapPoint);
+    if (holder && holder->index && holder->index->Points() == _grapPoints) {
+        UseGrapIndex(holder->index);
+    } else {
+        UseGrapIndex(std::make_shared<GrapPointIndex>(_grapPoints, _distanceForGrapPoint));
         if (holder && !holder->index) holder->index = _grapIndex;
     }
+}
+
+void BotGrapplingSystem::UseGrapIndex(std::shared_ptr<GrapPointIndex> index) {
+    _grapIndex = std::move(index);
     _indexedSize = _grapPoints.size();
     _indexedData = _grapPoints.data();
 }
@@ -86,12 +90,10 @@ void BotGrapplingSystem::OnLateUpdate() {
 void BotGrapplingSystem::CheckClosestGrapple() {
     if (_isGrapped) return;
     // A list grown, shrunk or replaced since the index was made gets an index of its own.
-    if (!_grapIndex || _grapPoints.size() != _indexedSize || _grapPoints.data() != _indexedData) {
-        if (!_grapIndex || _grapIndex->Points() != _grapPoints)
-            _grapIndex = std::make_shared<GrapPointIndex>(_grapPoints, _distanceForGrapPoint);
-        _indexedSize = _grapPoints.size();
-        _indexedData = _grapPoints.data();
-    }
+    if (!_grapIndex || _grapPoints.size() != _indexedSize || _grapPoints.data() != _indexedData)
+        UseGrapIndex(_grapIndex && _grapIndex->Points() == _grapPoints
+                         ? _grapIndex
+                         : std::make_shared<GrapPointIndex>(_grapPoints, _distanceForGrapPoint));
     grapPoint = _grapIndex->Nearest(GetTransform().Position(), _distanceForGrapPoint, GetEngine().GetTime().FrameCount());
 }
 

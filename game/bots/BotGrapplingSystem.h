@@ -76,6 +76,9 @@ private:
     void DrawRope();
     engine::Routine DelayBeforeHook();
 
+    /// Searches through `index` from now on, for the list as it stands.
+    void UseGrapIndex(std::shared_ptr<GrapPointIndex> index);
+
     std::shared_ptr<GrapPointIndex> _grapIndex;
     size_t _indexedSize = 0;
     const void* _indexedData = nullptr;

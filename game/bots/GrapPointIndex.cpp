@@ -51,7 +51,7 @@ void GrapPointIndex::Build() {
     }
     for (size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
     _entries.assign(_cellStart.empty() ? 0 : _cellStart.back(), 0);
-    std::vector<uint32_t> fill(_cellStart.begin(), _cellStart.end() - (cells ? 1 : 0));
+    std::vector<uint32_t> fill(_cellStart);  // each cell's next free entry
     for (size_t i = 0; i < _points.size(); ++i)
         if (cellOf[i] != UINT32_MAX) _entries[fill[cellOf[i]]++] = static_cast<uint32_t>(i);
 }
