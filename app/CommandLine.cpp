@@ -32,6 +32,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
                    "button")
         ->check(CLI::ExistingFile);
     cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the last frame drawn");
+    cli.add_option("--linger", o.linger,
+                   "Go on for S game seconds (0-60) after the run would end, to show, trace or record the aftermath")
+        ->check(CLI::Range(0.0, 60.0));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     run.endOnDialogs = opt.FixedFrameTime();
     run.playLevels = opt.playLevels;
     run.frames = opt.frames;
+    run.linger = opt.linger;
     if (!opt.inputPath.empty()) {
         std::string text;
         if (!ReadFile(opt.inputPath, text) ||

@@ -44,6 +44,12 @@ void RunDirector::BeginFrame(engine::Engine& engine) {
 }
 
 void RunDirector::EndFrame(engine::Engine& engine) {
+    if (_result != RunResult::None) {
+        // The run is over; the frames of the aftermath only count down. Unscaled, so a
+        // paused game cannot hold the run open.
+        _lingered += engine.GetTime().UnscaledDeltaTime();
+        return;
+    }
     ++_frames;
     int level = LevelOf(engine.Scenes().ActiveSceneName());
     if (level != _level) {

@@ -24,13 +24,15 @@ public:
         std::optional<long long> frames;    ///< stop after this many frames
         std::vector<ScriptedPress> script;  ///< frames counted from the start press
         double levelTimeLimit = 300.0;      ///< game seconds on one level, restarts included
+        double linger = 0.0;                ///< seconds the run goes on after its end, for the aftermath
     };
     explicit RunDirector(Config config) : _config(std::move(config)) {}
 
     void BeginFrame(engine::Engine& engine) override;
     void EndFrame(engine::Engine& engine) override;
 
-    bool Done() const { return _result != RunResult::None; }
+    /// The run has ended and its aftermath (Config::linger) has played out.
+    bool Done() const { return _result != RunResult::None && _lingered >= _config.linger; }
     RunResult Result() const { return _result; }
     /// The summary line: "result: finished level=N coins=C time=S" (+ levels and crashes).
     std::string Summary(engine::Engine& engine) const;
@@ -43,6 +45,7 @@ private:
 
     Config _config;
     RunResult _result = RunResult::None;
+    double _lingered = 0.0;  // seconds since the run ended
     long long _frames = 0;
     long long _startFrame = -1;  // frame of the latest start press
     size_t _nextScripted = 0;

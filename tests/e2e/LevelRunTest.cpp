@@ -146,6 +146,25 @@ TEST_P(NoInput, CrashesIntoTheFirstWall) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, NoInput, ::testing::Values("one_corner", "s_bend", "wall_ahead"),
                          [](const auto& info) { return info.param; });
 
+TEST(Linger, TheRunGoesOnAfterTheCrashForTheSecondsAsked) {
+    TempDir dir;
+    auto plain = TetherProcess::Run({"--headless", "--level-file", FixturePath("wall_ahead"), "--data-dir",
+                                     dir.Path(), "--trace", dir.File("plain")});
+    auto lingered = TetherProcess::Run({"--headless", "--level-file", FixturePath("wall_ahead"), "--data-dir",
+                                        dir.Path(), "--trace", dir.File("lingered"), "--linger", "2"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(lingered.exitCode, 0) << lingered.err;
+    EXPECT_EQ(lingered.Outcome(), "crashed") << lingered.out;
+    // Two seconds more are 100 physics steps after the lose dialog, with the car still wrecked.
+    Trace a = Trace::Load(dir.File("plain"));
+    Trace b = Trace::Load(dir.File("lingered"));
+    ASSERT_EQ(a.error, "");
+    ASSERT_EQ(b.error, "");
+    EXPECT_NEAR(static_cast<double>(b.lines.size()) - static_cast<double>(a.lines.size()), 100.0, 2.0);
+    EXPECT_EQ(b.Count("showLoseDialog"), 1);
+    EXPECT_FALSE(b.lines.back()["player"]["alive"].boolean);
+}
+
 // --- several levels in one run --------------------------------------------------------
 
 /// The coins shown by each finish dialog: the last count of each stretch of the trace in
