@@ -1,5 +1,6 @@
 #include "content/run/RunDirector.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "content/scene/Screens.h"
@@ -29,13 +30,28 @@ void RunDirector::ClickIn(engine::Engine& engine, const char* panelTag) {
     if (auto* button = panel->GetComponentInChildren<engine::Button>()) button->Click();
 }
 
+long long RunDirector::LeadFrames() const {
+    return _config.script.empty() ? 0 : std::max(0LL, -_config.script.front().frame);
+}
+
 void RunDirector::BeginFrame(engine::Engine& engine) {
-    if (_startFrame < 0) return;
     auto* input = engine.FindSystem<engine::Input>();
     if (!input) return;
-    const long long sinceStart = engine.GetTime().FrameCount() - _startFrame;
+    long long sinceStart = 0;
+    if (_startFrame >= 0)
+        sinceStart = engine.GetTime().FrameCount() - _startFrame;
+    else if (_screenFrame >= 0 && !_ledIn)
+        sinceStart = engine.GetTime().FrameCount() - _screenFrame - LeadFrames();  // keys before the start
+    else
+        return;
     while (_nextScripted < _config.script.size() && _config.script[_nextScripted].frame <= sinceStart) {
+        if (_startFrame < 0 && _config.script[_nextScripted].frame >= 0) break;  // the race's own, after the start
         const ScriptedPress& p = _config.script[_nextScripted++];
+        if (p.key) {
+            input->PushKey({*p.key, true});
+            input->PushKey({*p.key, false});
+            continue;
+        }
         engine::Vec2 size = input->ScreenSize();
         engine::Vec2 at{size.x * (p.right ? 0.8f : 0.2f), size.y * 0.75f};
         input->PushPointer({kScriptPointer[p.right ? 1 : 0],
@@ -83,9 +99,15 @@ void RunDirector::EndFrame(engine::Engine& engine) {
         ClickIn(engine, Screens::LOSE_PANEL_TAG);
         _waitingOnScreen = true;
     } else if (_config.pressStart && engine.FindWithTag(Screens::START_PANEL_TAG)) {
+        // The first start screen waits for the keys scripted before the start press.
+        const long long now = engine.GetTime().FrameCount();
+        if (_screenFrame < 0) _screenFrame = now;
+        if (!_ledIn && now - _screenFrame < LeadFrames()) return;
+        _ledIn = true;
         ClickIn(engine, Screens::START_PANEL_TAG);
-        _startFrame = engine.GetTime().FrameCount();
+        _startFrame = now;
         _nextScripted = 0;
+        while (_nextScripted < _config.script.size() && _config.script[_nextScripted].frame < 0) ++_nextScripted;
     }
 }
 

@@ -39,6 +39,8 @@ public:
 
 private:
     void ClickIn(engine::Engine& engine, const char* panelTag);
+    /// Frames the first start press waits for the keys scripted before it.
+    long long LeadFrames() const;
     void End(RunResult r) {
         if (_result == RunResult::None) _result = r;
     }
@@ -48,6 +50,8 @@ private:
     double _lingered = 0.0;  // seconds since the run ended
     long long _frames = 0;
     long long _startFrame = -1;  // frame of the latest start press
+    long long _screenFrame = -1;  // frame the first start screen showed
+    bool _ledIn = false;          // the keys before the first start press are played
     size_t _nextScripted = 0;
     int _level = 0;              // level of the active scene
     double _levelTime = 0.0;

@@ -63,6 +63,7 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
         sm._musicAudioSource = source(true);
         sm._winAudioSource = source(false);
         sm._clickSoundSource = source(false);
+        sm._clickSoundSource->interfaceSound = true;  // heard on the pause card too
         managers.AddComponent<game::SocialSdkManager>();
 
         engine::GameObject& fill = Screens::BuildLoading(e);

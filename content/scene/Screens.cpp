@@ -4,6 +4,7 @@
 
 #include "content/scene/AutoHide.h"
 #include "content/scene/Palette.h"
+#include "content/scene/PauseScreen.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -255,6 +256,7 @@ LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime) {
     GameObject& hud = BuildHud(e, popupHideTime, out);
     BuildStart(e);
     BuildEndScreens(e, hud);
+    PauseScreen::Build(e, hud, out);
     return out;
 }
 

@@ -27,6 +27,10 @@ public:
     /// Plays from the start.
     virtual void Play(Handle source) = 0;
     virtual void Stop(Handle source) = 0;
+    /// Holds a playing voice where it is; Resume carries on from there. Resume leaves a
+    /// voice that is not paused as it is.
+    virtual void Pause(Handle source) = 0;
+    virtual void Resume(Handle source) = 0;
     /// Gain applied to every voice.
     virtual void SetMasterVolume(float volume) = 0;
 };

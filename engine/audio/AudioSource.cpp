@@ -18,7 +18,10 @@ AudioSource::~AudioSource() {
 }
 
 double AudioSource::Now() const {
-    return GetEngine().GetTime().RealTime();
+    const double real = GetEngine().GetTime().RealTime();
+    if (interfaceSound) return real;
+    const AudioSystem* audio = _audio ? _audio : GetEngine().FindSystem<AudioSystem>();
+    return audio ? audio->GameSoundTime(real) : real;
 }
 
 AudioSystem* AudioSource::FindAudio() {
@@ -72,7 +75,7 @@ void AudioSource::Play() {
     _playing = _clip->Length() > 0.f;
     if (!_playing) return;
     if (!_voice && FindAudio()) {
-        _voice = _audio->CreateSource();
+        _voice = _audio->CreateSource(interfaceSound);
         if (_voice) {
             AudioBackend& device = _audio->Device();
             device.SetClip(_voice, _clip);
@@ -81,7 +84,11 @@ void AudioSource::Play() {
             device.SetLoop(_voice, _loop);
         }
     }
-    if (_voice) _audio->Device().Play(_voice);
+    if (_voice) {
+        _audio->Device().Play(_voice);
+        // Started during a pause of the game: it waits, like the others, for the resume.
+        if (!interfaceSound && _audio->GamePaused()) _audio->Device().Pause(_voice);
+    }
 }
 
 void AudioSource::Stop() {

@@ -8,13 +8,17 @@ class AudioSystem;
 
 /// Plays one clip at a time. Sounds run on real time, not on game time: a one-shot
 /// stops after its clip's length ÷ pitch of unscaled engine time, whatever the time
-/// scale, and a looping one plays until stopped. The device voice is taken at the
+/// scale (less any time the game's sounds spent paused), and a looping one plays until stopped. The device voice is taken at the
 /// first Play and given back with the component; without an AudioSystem in the engine
 /// the source still keeps its state. Disabling the component stops it.
 class AudioSource : public Component {
 public:
     AudioSource() = default;
     ~AudioSource() override;
+
+    /// An interface sound (a click) plays on while the game's sounds are paused
+    /// (AudioSystem::SetGamePaused); set before the first Play.
+    bool interfaceSound = false;
 
     const AudioClipPtr& Clip() const { return _clip; }
     /// Giving another clip stops the source.

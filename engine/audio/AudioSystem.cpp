@@ -31,9 +31,10 @@ void AudioSystem::SetMasterVolume(float volume) {
     _backend->SetMasterVolume(_masterVolume);
 }
 
-unsigned AudioSystem::CreateSource() {
+unsigned AudioSystem::CreateSource(bool interfaceSound) {
     const unsigned handle = _backend->CreateSource();
     if (handle) ++_liveSources;
+    if (handle && !interfaceSound) _gameVoices.push_back(handle);
     return handle;
 }
 
@@ -41,6 +42,24 @@ void AudioSystem::ReleaseSource(unsigned handle) {
     if (!handle) return;
     _backend->DestroySource(handle);
     --_liveSources;
+    auto it = std::find(_gameVoices.begin(), _gameVoices.end(), handle);
+    if (it != _gameVoices.end()) _gameVoices.erase(it);
+}
+
+void AudioSystem::SetGamePaused(bool paused, double realNow) {
+    if (paused == _gamePaused) return;
+    if (paused) {
+        _pausedSince = realNow;
+    } else {
+        _pausedTotal += realNow - _pausedSince;
+    }
+    _gamePaused = paused;
+    for (unsigned voice : _gameVoices) {
+        if (paused)
+            _backend->Pause(voice);
+        else
+            _backend->Resume(voice);
+    }
 }
 
 }  // namespace engine

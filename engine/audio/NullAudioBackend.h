@@ -17,6 +17,8 @@ public:
     void SetLoop(Handle, bool) override {}
     void Play(Handle) override {}
     void Stop(Handle) override {}
+    void Pause(Handle) override {}
+    void Resume(Handle) override {}
     void SetMasterVolume(float) override {}
 
 private:

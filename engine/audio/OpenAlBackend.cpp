@@ -87,6 +87,19 @@ public:
         MakeCurrent();
         alSourceStop(source);
     }
+    void Pause(Handle source) override {
+        MakeCurrent();
+        ALint state = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) alSourcePause(source);
+    }
+    void Resume(Handle source) override {
+        MakeCurrent();
+        ALint state = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        // Playing a stopped source would start it over; only a paused one carries on.
+        if (state == AL_PAUSED) alSourcePlay(source);
+    }
     void SetMasterVolume(float volume) override {
         MakeCurrent();
         alListenerf(AL_GAIN, volume);

@@ -421,7 +421,7 @@ void Engine::Frame(double realDt) {
     ++t._frame;
     // Game time and the physics accumulator are summed in double precision.
     const double capped = std::min(realDt, static_cast<double>(Time::kMaxDeltaTime));
-    const double scaled = capped * static_cast<double>(t._timeScale);
+    const double scaled = capped * static_cast<double>(t.TimeScale());
     t._unscaledDeltaTime = static_cast<float>(capped);
     t._deltaTime = static_cast<float>(scaled);
     t._time += scaled;
@@ -443,7 +443,7 @@ void Engine::Frame(double realDt) {
 
     RunPendingStarts();
     Dispatch(Phase::Update);
-    if (t._timeScale > 0.f) ResumeRoutines();
+    if (t.TimeScale() > 0.f) ResumeRoutines();
     for (auto& s : _systems) s->AfterRoutines(*this, t._deltaTime);
     RunPendingStarts();
     Dispatch(Phase::LateUpdate);

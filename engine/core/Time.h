@@ -21,8 +21,15 @@ public:
     /// Unscaled seconds since the engine started.
     double RealTime() const { return _realTime; }
     long long FrameCount() const { return _frame; }
-    float TimeScale() const { return _timeScale; }
+    /// The global time scale: the product of the base scale (the one the visibility
+    /// callback sets) and the player's pause factor, so neither undoes the other.
+    float TimeScale() const { return _timeScale * _pauseScale; }
+    /// The base scale, at least 0.
     void SetTimeScale(float scale) { _timeScale = scale < 0.f ? 0.f : scale; }
+    float BaseTimeScale() const { return _timeScale; }
+    /// The player's factor (the pause card sets 0 and 1), at least 0.
+    void SetPauseScale(float scale) { _pauseScale = scale < 0.f ? 0.f : scale; }
+    float PauseScale() const { return _pauseScale; }
     bool InFixedStep() const { return _inFixedStep; }
 
 private:
@@ -36,6 +43,7 @@ private:
     double _accumulator = 0.0;
     long long _frame = 0;
     float _timeScale = 1.f;
+    float _pauseScale = 1.f;
     bool _inFixedStep = false;
 };
 

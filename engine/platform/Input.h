@@ -12,6 +12,13 @@ enum class InputKey {
     Right,       ///< → or D or the right gamepad shoulder: presses the right zone
     Back,        ///< Esc or a phone's back button
     Fullscreen,  ///< F11
+    Pause,       ///< P: the HUD's pause button and the pause card's resume
+    Confirm,     ///< Enter or Space or the gamepad's A: a screen's main button
+    Restart,     ///< R
+    Up,          ///< ↑ or W: the garage's paints
+    Down,        ///< ↓ or S
+    Garage,      ///< G: the start screen's garage button
+    Daily,       ///< T: the start screen's daily track button
 };
 
 /// A finger or the mouse. Positions are in window pixels, origin top left.

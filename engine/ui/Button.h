@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/CallbackList.h"
 
 namespace engine {
@@ -19,6 +21,9 @@ public:
     /// The image that shows the button's state; empty: the Image on the button's object.
     Ref<Image> image;
     bool interactable = true;
+    /// A key that clicks the button while it shows and nothing blocks it (the topmost such
+    /// button takes the key); a Left or Right key taken so presses no touch zone.
+    std::optional<InputKey> key;
     Vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.f};  ///< multiplies the image colour while held
     float pressedScale = 0.94f;                  ///< scale about the centre while held
 

@@ -217,6 +217,22 @@ Layers Draw(Icon icon, Vec2 p) {
             float checks = std::max(cloth, dark ? -toLine : toLine);
             return {{Union(pole, cloth - 0.05f), kInk}, {cloth, kWhite}, {checks, kInk}};
         }
+        case Icon::Pause:
+            return {{Union(Box(p, {-0.3f, 0.f}, {0.15f, 0.6f}, 0.06f), Box(p, {0.3f, 0.f}, {0.15f, 0.6f}, 0.06f)),
+                     kWhite}};
+        case Icon::ArrowLeft: {
+            float shaft = Capsule(p, {0.62f, 0.f}, {-0.2f, 0.f}, 0.13f);
+            float head = Polygon(p, {{-0.02f, -0.5f}, {-0.72f, 0.f}, {-0.02f, 0.5f}}) - 0.04f;
+            return {{Union(shaft, head), kWhite}};
+        }
+        case Icon::Car: {
+            // Seen from the side: body, cabin, two wheels cut out of the body.
+            float body = Box(p, {0.f, 0.08f}, {0.82f, 0.22f}, 0.1f);
+            float cabin = Box(p, {-0.08f, -0.28f}, {0.42f, 0.2f}, 0.12f);
+            float wheels = Union(Circle(p, {-0.48f, 0.34f}, 0.22f), Circle(p, {0.48f, 0.34f}, 0.22f));
+            float frame = Cut(Union(body, cabin), Union(Circle(p, {-0.48f, 0.34f}, 0.3f), Circle(p, {0.48f, 0.34f}, 0.3f)));
+            return {{Union(frame, wheels), kWhite}};
+        }
         case Icon::None:
         case Icon::Count:
             break;

@@ -11,7 +11,7 @@ namespace engine {
 class IconAtlas {
 public:
     static constexpr int kCell = 128;   ///< pixels per icon cell
-    static constexpr int kColumns = 4;  ///< cells per row (and rows)
+    static constexpr int kColumns = 5;  ///< cells per row (and rows)
     static constexpr int kPadding = 2;  ///< transparent pixels around each icon
 
     /// Draws every icon (a few milliseconds; done once per UiSystem).

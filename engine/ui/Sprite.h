@@ -24,6 +24,9 @@ enum class Icon {
     ArrowRight,
     Close,
     Flag,
+    Pause,
+    ArrowLeft,
+    Car,
     Count
 };
 

@@ -37,10 +37,17 @@ public:
     static constexpr int kKeyHolder = -2000000;
     static constexpr int kScriptHolder = -2000001;
 
+    /// A locked zone takes no input: presses are ignored, and a holder that lets go is
+    /// let go of only when the lock ends, so the game sees nothing while it is paused.
+    void SetLocked(bool locked);
+    bool IsLocked() const { return _locked; }
+
     void OnDisable() override;
 
 private:
     std::vector<int> _holders;
+    std::vector<int> _lettingGo;  // holders that let go while the zone was locked
+    bool _locked = false;
 };
 
 }  // namespace engine

@@ -552,11 +552,25 @@ void UiSystem::PointerUp(int pointer, Vec2 p) {
     }
 }
 
+bool UiSystem::ClickHotkey(InputKey key) {
+    // From the top down; a blocker (a screen's backdrop) hides every button below it.
+    for (auto it = _hits.rbegin(); it != _hits.rend(); ++it) {
+        if (it->kind == Hit::Kind::Blocker) return false;
+        Button* b = it->kind == Hit::Kind::Button ? it->button.Get() : nullptr;
+        if (b && b->interactable && b->key == key) {
+            b->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
 void UiSystem::KeyChange(InputKey key, bool down) {
     if (key == InputKey::Back) {
         if (down) onBack.Invoke();
         return;
     }
+    if (down && ClickHotkey(key)) return;
     if (key != InputKey::Left && key != InputKey::Right) return;
     if (down) {
         for (const Hit& h : _hits) {

@@ -39,8 +39,9 @@ class UiPainter;
 ///
 /// Pointers: a press goes first to the topmost button under it; only when there is none
 /// does it go to the topmost touch zone. An Image with `blocksPointer` stops the search
-/// for everything below it. Keys: InputKey::Left / Right hold the zones whose `key` names
-/// them, InputKey::Back runs `onBack`.
+/// for everything below it. Keys: InputKey::Back runs `onBack`; any other key first clicks
+/// the topmost shown button whose `key` names it, and otherwise InputKey::Left / Right
+/// hold the zones whose `key` names them.
 class UiSystem : public System {
 public:
     struct Options {
@@ -147,6 +148,8 @@ private:
     void PointerDown(int pointer, Vec2 p);
     void PointerMove(int pointer, Vec2 p);
     void PointerUp(int pointer, Vec2 p);
+    /// Clicks the topmost unblocked button that has `key` as its hotkey; false when none.
+    bool ClickHotkey(InputKey key);
     void KeyChange(InputKey key, bool down);
     void PrepareTextures(UiDrawList& list);
     int TextureId(UiDrawList& list, const std::shared_ptr<const UiTexture>& texture);

@@ -202,3 +202,66 @@ TEST(UiSystem, TheBackKeyRunsTheBackCallbacks) {
     s.Frame();
     EXPECT_EQ(backs, 1);
 }
+
+TEST(Button, AHotkeyClicksTheTopmostShownButtonAndABackdropHidesTheOnesBelow) {
+    struct Case {
+        const char* name;
+        bool backdrop;      // a blocking image between the two buttons
+        bool topShown;      // the upper button's object is active
+        InputKey key;
+        int lowerClicks, upperClicks;
+        bool leftZonePressed;
+    } cases[] = {
+        {"the upper button takes its key", false, true, InputKey::Pause, 0, 1, false},
+        {"a hidden button leaves the key to the one below", false, false, InputKey::Pause, 1, 0, false},
+        {"a backdrop hides the button below", true, false, InputKey::Pause, 0, 0, false},
+        {"a Left hotkey is taken from the zone", false, true, InputKey::Left, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zones s;
+        int lower = 0, upper = 0;
+        UiRect& lowRect = s.Box("lower");
+        lowRect.Place({0.5f, 0.2f}, {100, 60});
+        Button& low = lowRect.Object().AddComponent<Button>();
+        low.key = InputKey::Pause;
+        low.AddListener([&] { ++lower; });
+        if (c.backdrop) {
+            UiRect& b = s.Box("backdrop");
+            b.Stretch();
+            b.Object().AddComponent<Image>(Sprite::Solid(), Vec4(0, 0, 0, 0.5f)).blocksPointer = true;
+        }
+        UiRect& upRect = s.Box("upper");
+        upRect.Place({0.5f, 0.8f}, {100, 60});
+        Button& up = upRect.Object().AddComponent<Button>();
+        up.key = c.key == InputKey::Left ? InputKey::Left : InputKey::Pause;
+        up.AddListener([&] { ++upper; });
+        upRect.Object().SetActive(c.topShown);
+        s.Frame();
+        s.Key(c.key, true);
+        s.Frame();
+        EXPECT_EQ(lower, c.lowerClicks);
+        EXPECT_EQ(upper, c.key == InputKey::Left ? 1 : c.upperClicks);
+        EXPECT_EQ(s.left.IsPressed(), c.leftZonePressed);
+    }
+}
+
+TEST(TouchZone, ALockedZoneTakesNoPressAndHoldsItsReleaseUntilUnlocked) {
+    Zones s;
+    s.Pointer(3, Phase::Down, kLeftHalf);
+    s.Frame();
+    ASSERT_TRUE(s.left.IsPressed());
+    s.left.SetLocked(true);
+    s.right.SetLocked(true);
+    s.Pointer(3, Phase::Up, kLeftHalf);
+    s.Pointer(4, Phase::Down, kRightHalf);
+    s.Key(InputKey::Right, true);
+    s.Frame();
+    EXPECT_TRUE(s.left.IsPressed()) << "a release reached the game while locked";
+    EXPECT_FALSE(s.right.IsPressed()) << "a press reached the game while locked";
+    EXPECT_EQ(s.log, (std::vector<std::string>{"left press"}));
+    s.left.SetLocked(false);
+    s.right.SetLocked(false);
+    EXPECT_FALSE(s.left.IsPressed());
+    EXPECT_EQ(s.log, (std::vector<std::string>{"left press", "left release"}));
+}

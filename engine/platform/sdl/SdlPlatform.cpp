@@ -35,6 +35,31 @@ bool KeyFor(SDL_Scancode code, InputKey& key) {
         case SDL_SCANCODE_F11:
             key = InputKey::Fullscreen;
             return true;
+        case SDL_SCANCODE_P:
+            key = InputKey::Pause;
+            return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            key = InputKey::Confirm;
+            return true;
+        case SDL_SCANCODE_R:
+            key = InputKey::Restart;
+            return true;
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_W:
+            key = InputKey::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_S:
+            key = InputKey::Down;
+            return true;
+        case SDL_SCANCODE_G:
+            key = InputKey::Garage;
+            return true;
+        case SDL_SCANCODE_T:
+            key = InputKey::Daily;
+            return true;
         default:
             return false;
     }
@@ -53,6 +78,18 @@ bool PadKeyFor(Uint8 button, InputKey& key) {
         case SDL_CONTROLLER_BUTTON_START:
         case SDL_CONTROLLER_BUTTON_BACK:
             key = InputKey::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            key = InputKey::Confirm;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            key = InputKey::Pause;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            key = InputKey::Up;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            key = InputKey::Down;
             return true;
         default:
             return false;
