@@ -90,6 +90,11 @@ struct LevelDesc {
     /// The drift points popup's `_disableTime`.
     float popupHideTime = LevelRules::Defaults::POPUP_HIDE_TIME;
 
+    /// Coins an attempt needs for one, two and three stars (rising; empty: the level
+    /// gives no stars).
+    std::vector<int> starCoins;
+    Source starsAt;
+
     /// A track that ends in a dead end has no finish line.
     bool HasFinish() const { return pieces.empty() || pieces.back().kind != PieceKind::DeadEnd; }
 };

@@ -399,8 +399,42 @@ struct Reader {
                desc.popupHideTime);
     }
 
+    void Stars(const toml::table& root) {
+        const toml::table* stars = Table(root, "stars");
+        if (stars == nullptr) return;
+        CheckKeys(*stars, {"coins"}, "[stars]");
+        desc.starsAt = SourceOf(stars->source());
+        const toml::array* coins = Array(*stars, "coins", 3);
+        if (coins == nullptr || coins->empty()) {
+            if (coins != nullptr || !stars->contains("coins"))
+                Fail(desc.starsAt, "[stars] needs 'coins': one to three rising numbers such as [150, 300, 450]");
+            return;
+        }
+        for (size_t i = 0; i < coins->size(); ++i) {
+            const toml::node& node = *coins->get(i);
+            const auto* value = node.as_integer();
+            const std::string where = "star " + std::to_string(i + 1);
+            if (value == nullptr) {
+                Fail(node, where + " must be a whole number of coins, not " + TypeName(node.type()));
+                continue;
+            }
+            if (value->get() < 1 || value->get() > Limits::STAR_COINS_MAX) {
+                Fail(node, where + " is " + std::to_string(value->get()) + " coins; allowed from 1 to " +
+                               std::to_string(Limits::STAR_COINS_MAX));
+                continue;
+            }
+            const int c = static_cast<int>(value->get());
+            if (!desc.starCoins.empty() && c <= desc.starCoins.back()) {
+                Fail(node, where + " needs more coins than star " + std::to_string(i) + " (" +
+                               std::to_string(desc.starCoins.back()) + ")");
+                continue;
+            }
+            desc.starCoins.push_back(c);
+        }
+    }
+
     void Level(const toml::table& root) {
-        CheckKeys(root, {"track", "player", "bots", "hints", "active_walls", "finish", "hud"}, "the level");
+        CheckKeys(root, {"track", "player", "bots", "hints", "active_walls", "finish", "hud", "stars"}, "the level");
         if (const toml::table* track = Table(root, "track")) {
             Track(*track);
         } else if (!root.contains("track")) {
@@ -412,6 +446,7 @@ struct Reader {
         ActiveWalls(root);
         Finish(root);
         Hud(root);
+        Stars(root);
     }
 };
 

@@ -40,6 +40,7 @@ struct LevelRules {
         static constexpr int MAX_PIECES = 200;
         static constexpr int MAX_BOTS = 6;
         static constexpr int MAX_HINTS = 16;
+        static constexpr int STAR_COINS_MAX = 1000000;
         static constexpr int MAX_ACTIVE_WALLS = 32;
         /// Straight road every corner exit needs: a bot ends its drift only when nothing lies
         /// 40 units ahead, and its look-ahead also sees triggers.

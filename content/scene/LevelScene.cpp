@@ -8,6 +8,7 @@
 #include "content/scene/Effects.h"
 #include "content/scene/Layers.h"
 #include "content/scene/Palette.h"
+#include "content/scene/RecordScreens.h"
 #include "content/scene/SceneKit.h"
 #include "content/scene/Screens.h"
 #include "engine/physics/BoxCollider.h"
@@ -386,6 +387,7 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
     });
     steps.push_back([layout, desc, sounds](engine::Engine& e) {
         LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime);
+        RecordScreens::Build(e, screens, desc->starCoins);
         PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach};
         const auto& p = layout->playerStart;
         CarFactory::Player(e, p.position, p.yaw, hookups, sounds);

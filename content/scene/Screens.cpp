@@ -189,7 +189,7 @@ GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) 
     return hud;
 }
 
-void BuildStart(engine::Engine& e) {
+GameObject& BuildStart(engine::Engine& e) {
     GameObject& root = CanvasRoot(e, "StartScreen", 20);
     auto& start = root.AddComponent<game::StartDialog>();
     GameObject& panel = Filled(e, root, "StartPanel");
@@ -208,9 +208,10 @@ void BuildStart(engine::Engine& e) {
     auto& help = AddText(Placed(e, panel, "Help", {0.5f, 0.82f}, {480, 120}),
                          "Hold the LEFT or RIGHT half\nto hook the post and drift.\nLet go to drive on.", 28);
     help.lineSpacing = 1.15f;
+    return panel;
 }
 
-void BuildEndScreens(engine::Engine& e, GameObject& hud) {
+GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud) {
     GameObject& finishRoot = CanvasRoot(e, "FinishScreen", 30);
     auto& finish = finishRoot.AddComponent<game::FinishDialog>();
     GameObject& finishPanel = Dialog(e, finishRoot, "FinishPanel", "FINISHED!", Palette::ACCENT);
@@ -246,6 +247,7 @@ void BuildEndScreens(engine::Engine& e, GameObject& hud) {
     nice.AddComponent<AutoHide>().seconds = 1.5f;
     congrats._congatrsCanvas = &nice;
     nice.SetActive(false);
+    return card;
 }
 
 }  // namespace
@@ -254,8 +256,9 @@ LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime) {
     LevelScreens out;
     BuildZones(e, out);
     GameObject& hud = BuildHud(e, popupHideTime, out);
-    BuildStart(e);
-    BuildEndScreens(e, hud);
+    out.hud = &hud;
+    out.startPanel = &BuildStart(e);
+    out.finishCard = &BuildEndScreens(e, hud);
     PauseScreen::Build(e, hud, out);
     return out;
 }

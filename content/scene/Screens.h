@@ -16,6 +16,10 @@ struct LevelScreens {
     game::ClickListener* leftZone = nullptr;
     game::ClickListener* rightZone = nullptr;
     engine::Text* goodDriftText = nullptr;
+    /// The panels that other screens add to: the HUD canvas, the start panel, the finish card.
+    engine::GameObject* hud = nullptr;
+    engine::GameObject* startPanel = nullptr;
+    engine::GameObject* finishCard = nullptr;
 };
 
 struct Screens {

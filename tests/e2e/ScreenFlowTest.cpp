@@ -32,10 +32,17 @@ HandlerCounts CountHandlers() {
 }
 
 /// In a level scene each event has exactly one subscriber: the player's car (drift points
-/// and speed), the popup, the finish and lose screens, the congratulations and the waypoints.
+/// and speed), the popup, the finish and lose screens, the congratulations and the waypoints;
+/// the race's tally adds one to the good and poor drifts, the finish records one to the
+/// finish dialog.
 void ExpectOneSubscriberEach(const HandlerCounts& counts, const std::string& when) {
-    for (int e = 0; e < EventManager::kEventCount; ++e)
-        EXPECT_EQ(counts[e], 1u) << EventManager::Name(static_cast<EventManager::Event>(e)) << " " << when;
+    for (int e = 0; e < EventManager::kEventCount; ++e) {
+        const auto event = static_cast<EventManager::Event>(e);
+        const bool recorded = event == EventManager::Event::earnDriftPoints ||
+                              event == EventManager::Event::ungainSpeed ||
+                              event == EventManager::Event::showFinishDialog;
+        EXPECT_EQ(counts[e], recorded ? 2u : 1u) << EventManager::Name(event) << " " << when;
+    }
 }
 
 /// Distance on the ground between two positions (a car settles onto the road at first).
@@ -190,8 +197,11 @@ TEST(SavedSettings, GarbledFileGivesTheDefaultsAndTheGameRuns) {
     int bad = -1;
     auto saved = engine::SettingsStore::Parse(ReadText(dir.File("settings")), &bad);
     EXPECT_EQ(bad, 0) << "the new save kept garbage";
-    EXPECT_EQ(saved, (std::map<std::string, int32_t>{
-                         {"CurrentLevel", 2}, {"Money", 100 + gm.earnedCoins}, {"Sound", 1}, {"Vibro", 1}}));
+    EXPECT_EQ(saved, (std::map<std::string, int32_t>{{"Best_1", gm.earnedCoins},
+                                                      {"CurrentLevel", 2},
+                                                      {"Money", 100 + gm.earnedCoins},
+                                                      {"Sound", 1},
+                                                      {"Vibro", 1}}));
 }
 
 // --- visibility --------------------------------------------------------------------------

@@ -101,8 +101,11 @@ void PrintTo(const Shot& s, std::ostream* os) {
 const Probe kStartButton{"the green start button", 150, 555, 390, 615, Hue::Green, 0.5};
 const Probe kNoStartButton{"no start button", 150, 555, 390, 615, Hue::Green, 0.0, 0.05};
 const Probe kDriftPopup{"the yellow drift points", 190, 170, 350, 230, Hue::Yellow, 0.1};
-const Probe kFinishTitle{"the yellow FINISHED! title", 130, 315, 410, 365, Hue::Yellow, 0.15};
-const Probe kNextButton{"the green next button", 150, 575, 390, 635, Hue::Green, 0.5};
+// The finish card is taller than the others: stars, the coins, the breakdown and the best.
+const Probe kFinishTitle{"the yellow FINISHED! title", 130, 165, 410, 215, Hue::Yellow, 0.15};
+const Probe kNoRedFinishTitle{"no red title", 130, 165, 410, 215, Hue::Red, 0.0, 0.01};
+const Probe kFinishStars{"the yellow stars", 130, 235, 410, 305, Hue::Yellow, 0.1};
+const Probe kNextButton{"the green next button", 150, 725, 390, 785, Hue::Green, 0.5};
 const Probe kNoRedTitle{"no red title", 130, 315, 410, 365, Hue::Red, 0.0, 0.01};
 const Probe kLoseTitle{"the red CRASHED! title", 130, 315, 410, 365, Hue::Red, 0.15};
 const Probe kNoYellowTitle{"no yellow title", 130, 315, 410, 365, Hue::Yellow, 0.0, 0.01};
@@ -147,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                            true,
                            {kDriftPopup, kNoStartButton}},
                       Shot{"FinishDialog",
-                           {"--autoplay", "--level-file", E2eLevelPath("straight_finish")},
+                           {"--autoplay", "--level-file", E2eLevelPath("stars_corner"), "--linger", "2"},
                            "finished",
                            false,
-                           {kFinishTitle, kNoRedTitle, kNextButton}},
+                           {kFinishTitle, kNoRedFinishTitle, kFinishStars, kNextButton}},
                       Shot{"LoseDialog",
                            {"--level-file", FixturePath("wall_ahead")},
                            "crashed",
