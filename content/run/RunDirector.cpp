@@ -40,7 +40,7 @@ void RunDirector::BeginFrame(engine::Engine& engine) {
     long long sinceStart = 0;
     if (_startFrame >= 0)
         sinceStart = engine.GetTime().FrameCount() - _startFrame;
-    else if (_screenFrame >= 0 && !_ledIn)
+    else if (_screenFrame >= 0 && !_ledIn && engine.GetTime().FrameCount() >= _screenFrame)
         sinceStart = engine.GetTime().FrameCount() - _screenFrame - LeadFrames();  // keys before the start
     else
         return;
@@ -101,8 +101,10 @@ void RunDirector::EndFrame(engine::Engine& engine) {
     } else if (_config.pressStart && engine.FindWithTag(Screens::START_PANEL_TAG)) {
         // The first start screen waits for the keys scripted before the start press.
         const long long now = engine.GetTime().FrameCount();
-        if (_screenFrame < 0) _screenFrame = now;
-        if (!_ledIn && now - _screenFrame < LeadFrames()) return;
+        // Counted from two frames on: the screen's buttons get their listeners when their
+        // start callbacks run, at the next frame, after that frame's input.
+        if (_screenFrame < 0) _screenFrame = now + 2;
+        if (!_ledIn && LeadFrames() > 0 && now - _screenFrame < LeadFrames()) return;
         _ledIn = true;
         ClickIn(engine, Screens::START_PANEL_TAG);
         _startFrame = now;

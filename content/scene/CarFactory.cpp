@@ -61,8 +61,8 @@ Frame BuildFrame(engine::Engine& e, GameObject& root, int layer) {
     root.AddComponent<engine::BlobShadow>().size = {2.6f, 5.0f};
 
     Frame f{};
-    f.body = &Child(e, root, "CarBody", {0, kBodyHeight, 0});
-    f.modelSlot = &Child(e, *f.body, "ModelSlot", {0, -kBodyHeight, 0});
+    f.body = &Child(e, root, CarFactory::BODY, {0, kBodyHeight, 0});
+    f.modelSlot = &Child(e, *f.body, CarFactory::MODEL_SLOT, {0, -kBodyHeight, 0});
     f.driftPoint = &Child(e, root, "DriftPoint", {0, 0, 1.4f});
     f.hookParent = &Child(e, root, "HookParent", {0, 1.0f, 0});
     f.leftMarker = &Child(e, *f.hookParent, "LeftHookPos", {-1.15f, 0, 0.4f});
@@ -138,7 +138,7 @@ GameObject& CarFactory::Player(engine::Engine& e, const Vec3& position, float ya
     root.transform.SetEulerAngles({0, yaw, 0});
     Frame f = BuildFrame(e, root, Layers::PLAYER);
 
-    GameObject& model = e.Instantiate(CarModels::Player());
+    GameObject& model = e.Instantiate(CarModels::PlayerLook(hookups.look));
     model.transform.SetParent(&f.modelSlot->transform, false);
     model.transform.SetLocalPosition({0, 0, 0});
 

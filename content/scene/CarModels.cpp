@@ -1,5 +1,7 @@
 #include "content/scene/CarModels.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -8,6 +10,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/car/CarInfo.h"
+#include "game/core/Garage.h"
 
 namespace content {
 
@@ -140,11 +143,44 @@ const Design kHard[] = {
      Vec4(0.95f, 0.25f, 0.2f, 1), true},
 };
 
+/// The garage's paints: none of them a bot's colour, so the player's car stands out.
+const Vec4 kPlayerPaints[] = {
+    Palette::PLAYER_BODY,           // yellow
+    Vec4(1.f, 0.5f, 0.1f, 1.f),     // orange
+    Vec4(0.96f, 0.42f, 0.72f, 1.f),  // pink
+    Vec4(0.1f, 0.78f, 0.78f, 1.f),  // teal
+    Vec4(0.94f, 0.94f, 0.9f, 1.f),  // pearl
+};
+static_assert(std::size(kPlayerPaints) == game::Garage::PAINTS);
+
+/// The garage's designs: the coupe, then the bots' shapes in the player's paints.
+const Design* GarageDesign(int design) {
+    static const Design* const kDesigns[] = {&kCoupe, &kSimple[0], &kSimple[1], &kSimple[2], &kHard[0], &kHard[1]};
+    static_assert(std::size(kDesigns) == game::Garage::DESIGNS);
+    return kDesigns[std::clamp(design, 0, game::Garage::DESIGNS - 1)];
+}
+
 }  // namespace
 
 engine::Template CarModels::Player() {
-    static engine::Template t = MakeModel(kCoupe);
-    return t;
+    return PlayerLook(game::Garage::DEFAULT_ITEM);
+}
+
+engine::Template CarModels::PlayerLook(int item) {
+    static std::map<int, engine::Template> looks;
+    item = std::clamp(item, 0, game::Garage::ITEMS - 1);
+    if (auto it = looks.find(item); it != looks.end()) return it->second;
+    Design d = *GarageDesign(game::Garage::DesignOf(item));
+    d.paint = PaintColour(game::Garage::PaintOf(item));
+    return looks.emplace(item, MakeModel(d)).first->second;
+}
+
+const char* CarModels::DesignName(int design) {
+    return GarageDesign(design)->name;
+}
+
+Vec4 CarModels::PaintColour(int paint) {
+    return kPlayerPaints[std::clamp(paint, 0, game::Garage::PAINTS - 1)];
 }
 
 std::shared_ptr<const game::ModelsSO> CarModels::SimplePool() {

@@ -6,16 +6,19 @@
 
 #include "content/level/TrackBuilder.h"
 #include "content/scene/Effects.h"
+#include "content/scene/GarageScreen.h"
 #include "content/scene/Layers.h"
 #include "content/scene/Palette.h"
 #include "content/scene/RecordScreens.h"
 #include "content/scene/SceneKit.h"
 #include "content/scene/Screens.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Constants.h"
+#include "game/core/Garage.h"
 #include "game/grappling/GrapPoint.h"
 #include "game/track/ActiveWall.h"
 #include "game/track/FinishTransparency.h"
@@ -389,8 +392,10 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
         LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime);
         RecordScreens::Build(e, screens, desc->starCoins);
         PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach};
+        hookups.look = game::Garage::CurrentItem(e.FindSystem<engine::SettingsStore>());
         const auto& p = layout->playerStart;
-        CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
+        GameObject& player = CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
+        GarageScreen::Build(e, screens, player);
         for (const auto& b : layout->botStarts)
             CarFactory::Bot(e, b.position, b.yaw, desc->botReach, desc->botWheelSpin, sounds);
     });

@@ -3,8 +3,6 @@
 // attempt reached, and the start screen's stars and best.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "content/scene/RecordScreens.h"
@@ -23,13 +21,6 @@ namespace e2e {
 namespace {
 
 using content::Screens;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 GameHarness::Options StarsLevel(const std::string& dataDir) {
     GameHarness::Options o;
