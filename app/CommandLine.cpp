@@ -5,6 +5,16 @@
 
 namespace app {
 
+namespace {
+// Digits only: no sign, exponent, hexadecimal or blank that a number parser would let through.
+const CLI::Validator kPlainDecimal(
+    [](std::string& text) -> std::string {
+        bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::string() : "'" + text + "' is not a plain decimal number";
+    },
+    "DECIMAL");
+}  // namespace
+
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Tether: a one-touch racing game. Hold the left or right half of the screen to hook a post and swing."};
     cli.set_version_flag("--version", std::string("tether ") + TETHER_VERSION);
@@ -35,6 +45,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--linger", o.linger,
                    "Go on for S game seconds (0-60) after the run would end, to show, trace or record the aftermath")
         ->check(CLI::Range(0.0, 60.0));
+    auto* jitterOpt = cli.add_option("--autoplay-jitter", o.autoplayJitter,
+                                     "With --autoplay: each press and release moves by its own random offset in "
+                                     "[-MS, +MS] ms (0-1000), drawn from the seed")
+                          ->check(kPlainDecimal)
+                          ->check(CLI::Range(0, 1000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -43,6 +58,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     }
     if (o.headless && o.offscreen) {
         std::fprintf(stderr, "tether: --headless and --offscreen exclude each other\n");
+        return 2;
+    }
+    if (*jitterOpt && !o.autoplay) {
+        std::fprintf(stderr, "tether: --autoplay-jitter needs --autoplay\n");
         return 2;
     }
     if (*levelOpt) o.level = level;

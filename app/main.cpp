@@ -138,7 +138,10 @@ int main(int argc, char** argv) {
 
     content::RegisterGameScenes(*e, levels);
     if (opt.autoplay) {
-        if (auto* pilot = e->FindSystem<content::Autopilot>()) pilot->SetLevels(levels);
+        if (auto* pilot = e->FindSystem<content::Autopilot>()) {
+            pilot->SetLevels(levels);
+            pilot->SetJitter(opt.autoplayJitter, seed);
+        }
     }
     e->Scenes().Load("Boot");
 

@@ -1,5 +1,6 @@
 #include "content/run/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/level/TrackBuilder.h"
@@ -21,7 +22,21 @@ constexpr float kHookAhead = 80.f;  // degrees off the heading within which it t
 constexpr float kPressAhead = 15.f;   // units before the post comes abeam
 constexpr float kReleaseLead = 24.f;  // degrees before the heading lines up with the exit
 constexpr float kPushSearch = 30.f;   // units around the car in which it looks for a bot to fling at
+constexpr float kFrame = 1.f / 60.f;  // seconds; headless and offscreen runs step at this rate
+constexpr float kOrbitPerSecond = 1.7f / 0.02f;  // degrees of swing a second, whatever the radius
 }  // namespace
+
+void Autopilot::SetJitter(int milliseconds, uint64_t seed) {
+    _jitterMs = std::max(0, milliseconds);
+    _jitter.Seed(seed);
+    _pressOffset = DrawOffsetFrames();
+}
+
+int Autopilot::DrawOffsetFrames() {
+    if (_jitterMs == 0) return 0;
+    const float ms = _jitter.Range(-static_cast<float>(_jitterMs), static_cast<float>(_jitterMs));
+    return static_cast<int>(std::lround(ms / 1000.f / kFrame));
+}
 
 void Autopilot::SetLevels(const LevelSet& levels) {
     _levels.clear();
@@ -37,6 +52,7 @@ void Autopilot::Press(engine::Engine& engine, bool right) {
     _right = right;
     _slung = false;
     _heldFrames = 0;
+    _releaseOffset = DrawOffsetFrames();
 }
 
 void Autopilot::Release(engine::Engine& engine) {
@@ -47,6 +63,7 @@ void Autopilot::Release(engine::Engine& engine) {
     }
     _holding = false;
     _cooldown = 10;
+    _pressOffset = DrawOffsetFrames();
 }
 
 const CornerInfo* Autopilot::CornerAt(const engine::Vec3& post) const {
@@ -95,7 +112,8 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
         if (_slung) {
             // Let go a little before the heading lines up: the body, still yawed into the
             // turn, carries the car on inward while it straightens.
-            bool release = !car->_isSlinging || _turned >= _turn - kReleaseLead;
+            const float late = static_cast<float>(_releaseOffset) * kFrame * kOrbitPerSecond;
+            bool release = !car->_isSlinging || _turned >= _turn - kReleaseLead + late;
             if (release) Release(engine);
         } else if (_heldFrames > 150 || (!hook->_isDrawLine && _heldFrames > 2)) {
             Release(engine);  // the hook came back or never caught: let go and try again
@@ -136,7 +154,8 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
         to.y = 0.f;
         // Like a player: press a moment before the post comes abeam (at once while a hint
         // waits for the move).
-        const bool soon = glm::dot(to, t.Forward()) <= kPressAhead || gm->isHintEnable;
+        const float late = static_cast<float>(_pressOffset) * kFrame * car->_currentSpeed;
+        const bool soon = glm::dot(to, t.Forward()) <= kPressAhead - late || gm->isHintEnable;
         if (soon && engine::AngleBetween(t.Forward(), to) <= kHookAhead) Press(engine, glm::dot(to, t.Right()) >= 0.f);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "content/scene/GameScenes.h"
 #include "content/scene/LevelScene.h"
+#include "engine/core/Random.h"
 #include "engine/core/System.h"
 
 namespace content {
@@ -14,10 +15,17 @@ namespace content {
 /// ahead and in reach (a wide, good drift on the racing line), lets go when the heading
 /// lines up with the next straight (after the half circle for a 180° turn), and flings
 /// the hook at the bot when a push hint shows.
+///
+/// With a jitter it plays like a person: each press and each release comes early or late
+/// by its own offset, uniform in [-ms, +ms] and rounded to whole frames, drawn from a
+/// generator of its own so the game's random numbers are untouched.
 class Autopilot : public engine::System {
 public:
     /// The levels played, for the turn each post belongs to.
     void SetLevels(const LevelSet& levels);
+    /// Human timing: offsets of up to `milliseconds` either way, from a generator seeded with
+    /// `seed`. 0 (the default) draws nothing and times every move exactly.
+    void SetJitter(int milliseconds, uint64_t seed);
 
     void BeginFrame(engine::Engine& engine) override;
 
@@ -25,6 +33,8 @@ private:
     void Press(engine::Engine& engine, bool right);
     void Release(engine::Engine& engine);
     const CornerInfo* CornerAt(const engine::Vec3& post) const;
+    /// A fresh offset in whole frames (positive: late), or 0 without a jitter.
+    int DrawOffsetFrames();
 
     std::vector<std::vector<CornerInfo>> _levels;  // corners of level N at index N - 1
     const std::vector<CornerInfo>* _corners = nullptr;  // of the level being played
@@ -38,6 +48,10 @@ private:
     uint64_t _swungAround = 0;  // id of the post last swung around
     int _heldFrames = 0;
     int _cooldown = 0;
+    int _jitterMs = 0;
+    engine::Random _jitter;
+    int _pressOffset = 0;    // frames, for the next press
+    int _releaseOffset = 0;  // frames, for the release of the press being held
 };
 
 }  // namespace content

@@ -229,7 +229,9 @@ void CarMovement::OnTriggerEnter(engine::Collider& other) {
 
 void CarMovement::CheckBotCollision() {
     BotMovement* bot = _bot.Get();
-    if (!bot) return;
+    // A wreck kills once: a car already in pieces, still resting against the wreck, must not
+    // explode and raise the lose dialog again every step.
+    if (!bot || _isDestroyed) return;
     if (!(GetEngine().GetClock().Now() > _botCollisionTime + 1.0)) return;
     if (Speed() <= 3.f && !bot->GetLifeState() && !_isDrifting) {
         if (_audioController) _audioController->PlayExplode();

@@ -193,7 +193,8 @@ void Grappling::MoveHook(GameObject& hook, bool hookGraple) {
     const int side = (!_hooks.empty() && _hooks[kLeft] == &hook) ? -1 : 1;
     hook.transform.SetLocalEulerAngles(Vec3(0.f, 0.f, side * 90.f));
     const engine::Transform& car = GetTransform();
-    const Vec3 v = car.InverseTransformDirection(car.Right());
+    // Scale included: a scaled car flings its hook the same world distance sideways.
+    const Vec3 v = car.InverseTransformVector(car.Right());
     const float reach = _distanceForGrapPoint * static_cast<float>(side) / kSideThrowDivisor;
     const Vec3 outward(reach * v.x, reach * v.y + kSideThrowLift, reach * v.z);
     engine::Ref<GameObject> hookRef(&hook);

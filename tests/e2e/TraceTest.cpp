@@ -63,6 +63,36 @@ TEST(Trace, SeedChangesTheBots) {
     EXPECT_FALSE(one == two);
 }
 
+// --- human timing --------------------------------------------------------------------
+
+TEST(Jitter, ZeroLeavesTheRunAsItWasAndTheSeedRepeatsAnOffsetRun) {
+    const std::vector<std::string> base{"--level", "1", "--autoplay", "--seed", "3"};
+    auto with = [&](const char* ms) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), {"--autoplay-jitter", ms});
+        return args;
+    };
+    std::string exact = TraceOf({"exact", base, nullptr});
+    std::string zero = TraceOf({"zero", with("0"), nullptr});
+    std::string offset = TraceOf({"offset", with("300"), nullptr});
+    std::string again = TraceOf({"again", with("300"), nullptr});
+    ASSERT_FALSE(exact.empty());
+    EXPECT_TRUE(exact == zero) << "a jitter of 0 changed the run";
+    EXPECT_FALSE(exact == offset) << "a jitter of 300 ms moved nothing";
+    EXPECT_TRUE(offset == again) << "the same seed gave other offsets";
+}
+
+TEST(Jitter, RefusesWhatIsNotAPlainDecimalInRange) {
+    for (const char* bad : {"0x10", "1e2", "+5", "5.0", "-5", "1001", "", "fast"}) {
+        auto run = TetherProcess::Run({"--headless", "--autoplay", "--frames", "1", "--autoplay-jitter", bad});
+        EXPECT_EQ(run.exitCode, 2) << "'" << bad << "'";
+        EXPECT_NE(run.err.find("--autoplay-jitter"), std::string::npos) << run.err;
+    }
+    auto alone = TetherProcess::Run({"--headless", "--frames", "1", "--autoplay-jitter", "100"});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_NE(alone.err.find("--autoplay"), std::string::npos) << alone.err;
+}
+
 // --- the shape of a line --------------------------------------------------------------
 
 std::vector<std::string> Keys(const JsonValue& object) {

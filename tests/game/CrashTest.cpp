@@ -104,6 +104,20 @@ TEST_F(CrashTest, DeadBotPathWrecksBeforeTheLoseEvent) {
     EXPECT_EQ(Count(E::showLoseDialog), 1);
 }
 
+TEST_F(CrashTest, AWreckStillTouchedKillsOnlyOnce) {
+    MakeSensoredCar();
+    game::BotMovement& bot = MakeStandingBot(false);
+    gm->isGamePlaying = true;
+    Frames(1);
+    car.movement->OnCollisionEnter(ColliderOf(bot));
+    now += 1.5;
+    events.clear();
+    // The wrecked car rests against the wreck: the contact never ends.
+    Steps(90);
+    EXPECT_TRUE(car.movement->_isDestroyed);
+    EXPECT_EQ(Count(E::showLoseDialog), 1);
+}
+
 TEST_F(CrashTest, DeadBotKillsOnlyAfterASecondSlowAndOutsideADrift) {
     struct Case {
         bool botAlive;

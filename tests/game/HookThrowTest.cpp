@@ -1,4 +1,5 @@
 // Throwing the player's hook: which hook flies, where it goes, how long it takes.
+#include <algorithm>
 #include <optional>
 
 #include "PlayerCarScene.h"
@@ -167,6 +168,31 @@ TEST_F(HookThrowTest, SideThrowGoesOutComesBackAndNeedsANewPress) {
     car.left->Press();
     Frames(1);
     EXPECT_EQ(ActiveHook(), 0);
+}
+
+TEST_F(HookThrowTest, SideThrowOfAScaledCarReachesTheSameWorldDistance) {
+    for (float scale : {1.f, 2.f, 0.5f}) {
+        MakeRopedCar();
+        car.root->transform.SetLocalScale(Vec3(scale));
+        gm->isGamePlaying = true;
+        Frames(1);
+        car.right->Press();
+        Frames(1);
+        ASSERT_EQ(ActiveHook(), 1);
+        // The car's right in its own frame, scale included: the local throw shrinks as the
+        // car grows, so the hook goes out a fifth of the reach in the world.
+        float farthest = 0.f;
+        for (int frame = 0; frame < 30 && Hook(1)->ActiveSelf(); ++frame) {
+            farthest = std::max(farthest, Hook(1)->transform.LocalPosition().x);
+            Frames(1);
+        }
+        EXPECT_NEAR(farthest, 28.f / 4.5f / scale, 1e-4f) << "scale " << scale;
+        car.right->Release();
+        engine->Destroy(*car.root);
+        engine->Destroy(rope->Object());
+        Frames(1);
+        gm->isGamePlaying = false;
+    }
 }
 
 TEST_F(HookThrowTest, LandingDuringAHintResumesTheRace) {
