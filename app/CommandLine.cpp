@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "content/level/DailyTrack.h"
+
 namespace app {
 
 namespace {
@@ -13,6 +15,16 @@ const CLI::Validator kPlainDecimal(
         return digits ? std::string() : "'" + text + "' is not a plain decimal number";
     },
     "DECIMAL");
+
+// A calendar day written YYYYMMDD.
+const CLI::Validator kDate(
+    [](std::string& text) -> std::string {
+        const bool digits = text.size() == 8 && text.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || !content::DailyTrack::IsDate(std::stoi(text)))
+            return "'" + text + "' is not a date written YYYYMMDD (years 2000 to 2999)";
+        return {};
+    },
+    "YYYYMMDD");
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
@@ -50,6 +62,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
                                      "[-MS, +MS] ms (0-1000), drawn from the seed")
                           ->check(kPlainDecimal)
                           ->check(CLI::Range(0, 1000));
+    int daily = 0, printDaily = 0;
+    auto* dailyOpt = cli.add_option("--daily", daily, "Play the daily track of that day (YYYYMMDD) instead of the saved level")
+                         ->check(kDate);
+    auto* printDailyOpt =
+        cli.add_option("--print-daily", printDaily, "Write the daily track of that day (YYYYMMDD) as a level file to standard output, and stop")
+            ->check(kDate);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -64,6 +82,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "tether: --autoplay-jitter needs --autoplay\n");
         return 2;
     }
+    if (*dailyOpt && (*levelOpt || !o.levelFile.empty())) {
+        std::fprintf(stderr, "tether: --daily plays its own track; it excludes --level and --level-file\n");
+        return 2;
+    }
+    if (*printDailyOpt && argc != 3) {
+        std::fprintf(stderr, "tether: --print-daily stands alone\n");
+        return 2;
+    }
+    if (*dailyOpt) o.daily = daily;
+    if (*printDailyOpt) o.printDaily = printDaily;
     if (*levelOpt) o.level = level;
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;

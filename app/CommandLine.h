@@ -21,6 +21,8 @@ struct Options {
     std::string screenshotPath;     ///< --screenshot FILE
     double linger = 0.0;            ///< --linger S (0-60): game seconds after the end
     int autoplayJitter = 0;         ///< --autoplay-jitter MS (0-1000): human timing for --autoplay
+    std::optional<int> daily;       ///< --daily YYYYMMDD: play that day's track
+    std::optional<int> printDaily;  ///< --print-daily YYYYMMDD: write that day's level file and stop
 
     /// Runs without a real window: headless or offscreen, both on a fixed frame time.
     bool FixedFrameTime() const { return headless || offscreen; }

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "content/level/LevelLoader.h"
 #include "content/run/Autopilot.h"
+#include "content/run/DailyProof.h"
 #include "content/run/FlightRecorder.h"
 #include "content/run/RunDirector.h"
 #include "content/scene/GameScenes.h"
@@ -41,6 +42,14 @@ bool ReadFile(const std::string& path, std::string& out) {
 int main(int argc, char** argv) {
     app::Options opt;
     if (auto code = app::ParseCommandLine(argc, argv, opt)) return *code;
+    if (opt.printDaily) {
+        // The track as the game plays it: proven first, so the file replays what was played.
+        content::DailyProof proof(*opt.printDaily);
+        proof.Run();
+        std::fprintf(stderr, "%s\n", proof.Report().c_str());
+        std::fwrite(proof.Text().data(), 1, proof.Text().size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     // Composing the sounds takes about as long as the window and the renderer take to start,
     // so other threads compose them meanwhile; registering the scenes waits for what is left.
     content::StartComposingGameSounds();
@@ -60,6 +69,19 @@ int main(int argc, char** argv) {
         }
         levels.levels[static_cast<size_t>(levelPlayed - 1)] =
             std::make_shared<const content::LevelDesc>(std::get<content::LevelDesc>(std::move(result)));
+    }
+
+    std::shared_ptr<const content::LevelDesc> daily;
+    if (opt.daily) {
+        content::DailyProof proof(*opt.daily);
+        proof.Run();
+        std::fprintf(stderr, "%s\n", proof.Report().c_str());
+        auto result = content::ParseLevel(proof.Text(), "daily.toml");
+        if (auto* err = std::get_if<content::LoadError>(&result)) {
+            std::fprintf(stderr, "%s\n", err->ToString().c_str());
+            return 2;
+        }
+        daily = std::make_shared<const content::LevelDesc>(std::get<content::LevelDesc>(std::move(result)));
     }
 
     content::RunDirector::Config run;
@@ -136,13 +158,14 @@ int main(int argc, char** argv) {
             store->SetOverride(game::Constants::PrefsTags::CURRENT_LEVEL, levelPlayed);
     }
 
-    content::RegisterGameScenes(*e, levels);
+    content::RegisterGameScenes(*e, levels, daily ? content::DAILY_SCENE : "");
     if (opt.autoplay) {
         if (auto* pilot = e->FindSystem<content::Autopilot>()) {
             pilot->SetLevels(levels);
             pilot->SetJitter(opt.autoplayJitter, seed);
         }
     }
+    if (daily) content::RegisterDailyScene(*e, daily, *opt.daily);
     e->Scenes().Load("Boot");
 
     auto last = std::chrono::steady_clock::now();

@@ -38,6 +38,10 @@ int Autopilot::DrawOffsetFrames() {
     return static_cast<int>(std::lround(ms / 1000.f / kFrame));
 }
 
+void Autopilot::SetDaily(const LevelDesc& desc) {
+    _daily = CornersOf(desc, BuildTrackLayout(desc));
+}
+
 void Autopilot::SetLevels(const LevelSet& levels) {
     _levels.clear();
     for (const auto& desc : levels.levels) _levels.push_back(CornersOf(*desc, BuildTrackLayout(*desc)));
@@ -90,6 +94,8 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     if (scene.rfind(prefix, 0) == 0) {
         size_t n = static_cast<size_t>(std::atoi(scene.c_str() + prefix.size()));
         _corners = (n >= 1 && n <= _levels.size()) ? &_levels[n - 1] : nullptr;
+    } else if (scene == DAILY_SCENE) {
+        _corners = &_daily;
     }
     auto* car = player->GetComponent<game::CarMovement>();
     auto* hook = player->GetComponent<game::Grappling>();

@@ -23,6 +23,8 @@ class Autopilot : public engine::System {
 public:
     /// The levels played, for the turn each post belongs to.
     void SetLevels(const LevelSet& levels);
+    /// The daily track's level, for its scene.
+    void SetDaily(const LevelDesc& desc);
     /// Human timing: offsets of up to `milliseconds` either way, from a generator seeded with
     /// `seed`. 0 (the default) draws nothing and times every move exactly.
     void SetJitter(int milliseconds, uint64_t seed);
@@ -37,6 +39,7 @@ private:
     int DrawOffsetFrames();
 
     std::vector<std::vector<CornerInfo>> _levels;  // corners of level N at index N - 1
+    std::vector<CornerInfo> _daily;                 // corners of the daily track
     const std::vector<CornerInfo>* _corners = nullptr;  // of the level being played
     bool _holding = false;
     bool _right = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/scene/GameScenes.h"
 #include "content/scene/Screens.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -16,7 +17,10 @@ namespace {
 
 constexpr int kScriptPointer[2] = {20, 21};  // left, right
 
+/// The level a scene plays: its number, kDaily for the daily track, 0 for none (Boot).
+constexpr int kDaily = -1;
 int LevelOf(const std::string& scene) {
+    if (scene == DAILY_SCENE) return kDaily;
     const std::string prefix = game::Constants::Values::LEVEL_SCENE_NAME;
     if (scene.rfind(prefix, 0) != 0) return 0;
     return std::atoi(scene.c_str() + prefix.size());
@@ -72,13 +76,13 @@ void RunDirector::EndFrame(engine::Engine& engine) {
         _level = level;
         _levelTime = 0.0;
     }
-    if (_level > 0) _levelTime += engine.GetTime().DeltaTime();
+    if (_level != 0) _levelTime += engine.GetTime().DeltaTime();
     if (engine.Scenes().LoadsCompleted() != _loadsSeen) {
         _loadsSeen = engine.Scenes().LoadsCompleted();
         _waitingOnScreen = false;
     }
     if (_config.frames && _frames >= *_config.frames) End(RunResult::Timeout);
-    if (_level > 0 && _levelTime > _config.levelTimeLimit) End(RunResult::Timeout);
+    if (_level != 0 && _levelTime > _config.levelTimeLimit) End(RunResult::Timeout);
     if (Done() || _waitingOnScreen || _level == 0) return;
     if (!_config.endOnDialogs && _config.playLevels <= 0) return;  // a player in a window decides
 
@@ -119,8 +123,9 @@ std::string RunDirector::Summary(engine::Engine& engine) const {
     if (_result == RunResult::Crashed) word = "crashed";
     const game::GameManager* gm = game::GameManager::Instance;
     char buf[256];
-    std::snprintf(buf, sizeof buf, "result: %s level=%d coins=%d time=%.2f", word, _level, gm ? gm->earnedCoins : 0,
-                  engine.GetTime().GameTime());
+    const std::string level = _level == kDaily ? "daily" : std::to_string(_level);
+    std::snprintf(buf, sizeof buf, "result: %s level=%s coins=%d time=%.2f", word, level.c_str(),
+                  gm ? gm->earnedCoins : 0, engine.GetTime().GameTime());
     std::string s = buf;
     if (_config.playLevels > 0) s += " levels=" + std::to_string(_finished) + " crashes=" + std::to_string(_crashes);
     return s;

@@ -1,4 +1,5 @@
 #include "content/level/LevelLoader.h"
+#include "content/run/Autopilot.h"
 #include "content/scene/CarModels.h"
 #include "content/scene/GameScenes.h"
 #include "content/scene/LevelScene.h"
@@ -32,10 +33,28 @@ bool LoadShippedLevels(LevelSet& out, std::string& error) {
     return true;
 }
 
-void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
+namespace {
+int gDailyDate = 0;
+
+CarSounds SharedCarSounds() {
     // Composed once per process, usually on threads main started before the window.
     const GameSounds& sounds = SharedGameSounds();
-    CarSounds car{sounds.engine, sounds.drift, sounds.brake, sounds.explosion, sounds.hit};
+    return CarSounds{sounds.engine, sounds.drift, sounds.brake, sounds.explosion, sounds.hit};
+}
+}  // namespace
+
+void RegisterDailyScene(engine::Engine& engine, std::shared_ptr<const LevelDesc> desc, int date) {
+    if (auto* pilot = engine.FindSystem<Autopilot>()) pilot->SetDaily(*desc);
+    engine.Scenes().Register(DAILY_SCENE, LevelSceneSteps(std::move(desc), SharedCarSounds(), date));
+    gDailyDate = date;
+}
+
+int DailySceneDate() {
+    return gDailyDate;
+}
+
+void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels, const std::string& firstScene) {
+    const CarSounds car = SharedCarSounds();
 
     if (auto* physics = engine.FindSystem<engine::PhysicsWorld>()) Layers::Apply(*physics);
     if (auto* ui = engine.FindSystem<engine::UiSystem>()) {
@@ -46,7 +65,8 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
         });
     }
 
-    engine.Scenes().Register("Boot", {[&sounds](engine::Engine& e) {
+    engine.Scenes().Register("Boot", {[firstScene](engine::Engine& e) {
+        const GameSounds& sounds = SharedGameSounds();
         engine::GameObject& managers = e.CreateObject("Managers");
         auto& gm = managers.AddComponent<game::GameManager>();
         gm.simpleCars = CarModels::SimplePool();
@@ -69,6 +89,7 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
         engine::GameObject& fill = Screens::BuildLoading(e);
         auto& preload = fill.AddComponent<game::Preload>();
         preload._loadImg = fill.GetComponent<engine::Image>();
+        preload._sceneName = firstScene;
     }});
 
     for (size_t i = 0; i < levels.levels.size(); ++i) {

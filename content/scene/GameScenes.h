@@ -19,8 +19,17 @@ struct LevelSet {
 bool LoadShippedLevels(LevelSet& out, std::string& error);
 
 /// Registers "Boot" and "Level_1" ... "Level_6" with the engine's scene manager, sets the
-/// layer collision matrix, and presses the settings button on the back key.
-void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels);
+/// layer collision matrix, and presses the settings button on the back key. `firstScene`,
+/// when given, is loaded after Boot instead of the current level's.
+void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels, const std::string& firstScene = "");
+
+/// The daily track's scene name.
+inline constexpr const char* DAILY_SCENE = "Daily";
+/// Registers (or replaces) the daily track's scene for `date` (YYYYMMDD), and tells the
+/// built-in driver its corners.
+void RegisterDailyScene(engine::Engine& engine, std::shared_ptr<const LevelDesc> desc, int date);
+/// The date of the daily track registered last, or 0.
+int DailySceneDate();
 
 /// The text of shipped level N (1-6), as built into the program.
 const char* ShippedLevelText(int level);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/level/TrackBuilder.h"
+#include "content/scene/DailyScreen.h"
 #include "content/scene/Effects.h"
 #include "content/scene/GarageScreen.h"
 #include "content/scene/Layers.h"
@@ -377,7 +378,8 @@ GameObject& BuildGrapPost(engine::Engine& e, const Vec3& position) {
     return post;
 }
 
-std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> desc, const CarSounds& sounds) {
+std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> desc, const CarSounds& sounds,
+                                               int dailyDate) {
     auto layout = std::make_shared<TrackLayout>(BuildTrackLayout(*desc));
     std::vector<engine::SceneStep> steps;
     steps.push_back([layout](engine::Engine& e) {
@@ -388,9 +390,10 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
         BuildPosts(e, *layout);
         BuildTrackObjects(e, *layout);
     });
-    steps.push_back([layout, desc, sounds](engine::Engine& e) {
-        LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime);
-        RecordScreens::Build(e, screens, desc->starCoins);
+    steps.push_back([layout, desc, sounds, dailyDate](engine::Engine& e) {
+        LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime, dailyDate != 0);
+        RecordScreens::Build(e, screens, desc->starCoins, dailyDate);
+        DailyScreen::Build(e, screens, dailyDate);
         PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach};
         hookups.look = game::Garage::CurrentItem(e.FindSystem<engine::SettingsStore>());
         const auto& p = layout->playerStart;

@@ -18,6 +18,7 @@
 #include "game/grappling/ClickListener.h"
 #include "game/ui/BonusPoints.h"
 #include "game/ui/CongratsCanvas.h"
+#include "game/ui/DailyFinish.h"
 #include "game/ui/FinishDialog.h"
 #include "game/ui/LoseDialog.h"
 #include "game/ui/SettingsPanel.h"
@@ -211,9 +212,11 @@ GameObject& BuildStart(engine::Engine& e) {
     return panel;
 }
 
+/// The finish dialog's component (the daily track's keeps the level cycle as it is).
+template <class Finish>
 GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud) {
     GameObject& finishRoot = CanvasRoot(e, "FinishScreen", 30);
-    auto& finish = finishRoot.AddComponent<game::FinishDialog>();
+    auto& finish = finishRoot.AddComponent<Finish>();
     GameObject& finishPanel = Dialog(e, finishRoot, "FinishPanel", "FINISHED!", Palette::ACCENT);
     GameObject& card = *finishPanel.Children().back();
     GameObject& won = Placed(e, card, "Won", {0.5f, 0}, {300, 90}, {0, 150});
@@ -252,13 +255,13 @@ GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud) {
 
 }  // namespace
 
-LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime) {
+LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime, bool daily) {
     LevelScreens out;
     BuildZones(e, out);
     GameObject& hud = BuildHud(e, popupHideTime, out);
     out.hud = &hud;
     out.startPanel = &BuildStart(e);
-    out.finishCard = &BuildEndScreens(e, hud);
+    out.finishCard = daily ? &BuildEndScreens<game::DailyFinish>(e, hud) : &BuildEndScreens<game::FinishDialog>(e, hud);
     PauseScreen::Build(e, hud, out);
     return out;
 }

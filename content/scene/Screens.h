@@ -30,7 +30,8 @@ struct Screens {
     static constexpr const char* FINISH_PANEL_TAG = "FinishPanel";
     static constexpr const char* LOSE_PANEL_TAG = "LosePanel";
 
-    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime);
+    /// `daily`: the daily track's finish, which leaves the level cycle as it is.
+    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime, bool daily = false);
     /// A hint screen: its canvas (returned) and, for the sling hint, the pointing hand.
     static engine::GameObject& BuildHint(engine::Engine& e, int hintId, engine::GameObject*& hand);
     /// The loading screen of Boot; returns the fill image's object.

@@ -12,6 +12,9 @@ public:
     virtual double Now() const = 0;
 };
 
+/// Today's date on the local calendar, written YYYYMMDD (20270103).
+int LocalDateToday();
+
 class RealClock final : public Clock {
 public:
     double Now() const override;

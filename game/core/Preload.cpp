@@ -37,7 +37,8 @@ engine::Routine Preload::LoadAsync() {
         level = 1;
         if (gm) gm->currentLevel = 1;
     }
-    std::shared_ptr<engine::AsyncLoad> load = scenes.LoadAsync(LevelSceneName(level));
+    const bool named = !_sceneName.empty() && scenes.Has(_sceneName);
+    std::shared_ptr<engine::AsyncLoad> load = scenes.LoadAsync(named ? _sceneName : LevelSceneName(level));
     if (!load) co_return;
     while (!load->isDone) {
         if (engine::Image* bar = _loadImg.Get()) bar->fillAmount = FillFor(load->progress);

@@ -18,10 +18,13 @@ class Preload : public engine::Component {
 public:
     /// The loading bar; its fill amount runs from 0 to 1.
     engine::Ref<engine::Image> _loadImg;
+    /// A scene the scene data names to load instead of the current level's (the daily
+    /// track asked for on the command line); empty: the current level's.
+    std::string _sceneName;
 
     void OnStart() override;
 
-    /// Loads the scene of GameManager::Instance->currentLevel, read when the load starts,
+    /// Loads the scene of GameManager::Instance->currentLevel (or _sceneName), read when the load starts,
     /// and fills the bar each frame until the scene activates (which destroys this object).
     engine::Routine LoadAsync();
 
