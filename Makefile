@@ -52,7 +52,7 @@ test-web: web
 # ASan and UBSan (build-sanitize/), `make fuzz` fuzzes the level loader and the settings
 # reader for 60 s each (build-fuzz/, clang), `make soak` plays 600 levels in one process
 # and checks that its memory stays flat.
-.PHONY: check-sanitize fuzz soak
+.PHONY: check-sanitize fuzz soak daily-check
 
 check-sanitize: setup
 	@JOBS=$(JOBS) sh scripts/check-sanitize.sh
@@ -63,3 +63,8 @@ fuzz:
 
 soak: setup build
 	@sh scripts/soak.sh ./$(BUILD)/tether
+
+# `make daily-check` proves the daily track of 365 consecutive dates (DAILY_FROM=YYYYMMDD,
+# DAILY_DAYS=N) as the game does before it offers one, and prints the proof's budget.
+daily-check: setup build
+	@JOBS=$(JOBS) sh scripts/daily-check.sh ./$(BUILD)/tether

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -24,6 +25,8 @@ public:
     engine::Ref<engine::Text> _provingText;
     /// The day to play; 0: today on the local calendar, read at the press.
     int _date = 0;
+    /// The program that drives the proof; empty: this one.
+    std::string _program;
 
     DailyLauncher();
     ~DailyLauncher() override;

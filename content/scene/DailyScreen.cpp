@@ -46,6 +46,7 @@ void DailyScreen::Build(engine::Engine& e, const LevelScreens& screens, int dail
         return;
     }
     GameObject& root = K::CanvasRoot(e, "DailyScreen", 24);
+    root.SetTag(DAILY_SCREEN_TAG);
     auto& launcher = root.AddComponent<DailyLauncher>();
     engine::Button& button = K::AddButton(e, *screens.startPanel, "Daily", {0.5f, 0.715f}, {236, 76}, {124, 0},
                                           Palette::BUTTON_WARN, Icon::Star, "DAILY");

@@ -9,6 +9,7 @@ struct LevelScreens;
 /// and the card that shows while the day's track is proven; in the daily track's own scene,
 /// its name on the start screen and the HUD.
 struct DailyScreen {
+    static constexpr const char* DAILY_SCREEN_TAG = "DailyScreen";  ///< the canvas holding the DailyLauncher
     static constexpr const char* DAILY_BUTTON_TAG = "DailyButton";
     static constexpr const char* PROVING_PANEL_TAG = "ProvingPanel";
 

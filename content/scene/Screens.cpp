@@ -206,6 +206,7 @@ GameObject& BuildStart(engine::Engine& e) {
     start._totalCoins = &AddText(total, "100", 38, Palette::ACCENT);
     start._startBtn = &AddButton(e, panel, "StartButton", {0.5f, 0.62f}, {300, 96}, {}, Palette::BUTTON_GO, Icon::Play,
                                  "START");
+    start._startBtn->key = engine::InputKey::Confirm;
     auto& help = AddText(Placed(e, panel, "Help", {0.5f, 0.82f}, {480, 120}),
                          "Hold the LEFT or RIGHT half\nto hook the post and drift.\nLet go to drive on.", 28);
     help.lineSpacing = 1.15f;
@@ -226,6 +227,7 @@ GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud) {
     finish._wonCoins = &AddText(wonText, "+0", 64, Palette::ACCENT);
     finish._continueBtn = &AddButton(e, card, "Continue", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON_GO,
                                      Icon::ArrowRight, "NEXT");
+    finish._continueBtn->key = engine::InputKey::Confirm;
     finishPanel.SetTag(Screens::FINISH_PANEL_TAG);
     finish._finishDialog = &finishPanel;
     finish._settingsPanel = &hud;
@@ -239,6 +241,7 @@ GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud) {
             30);
     lose._restartBtn =
         &AddButton(e, loseCard, "Retry", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON, Icon::Restart, "RETRY");
+    lose._restartBtn->key = engine::InputKey::Confirm;
     losePanel.SetTag(Screens::LOSE_PANEL_TAG);
     lose._loseDialog = &losePanel;
     losePanel.SetActive(false);
