@@ -28,7 +28,7 @@ struct Piece {
 std::vector<Piece> DrawPieces(engine::Random& r, int& hairpins) {
     std::vector<Piece> pieces{{Piece::Kind::Straight, 140 + 10 * r.Range(0, 3)}};
     int heading = 0;  // -1 west, 0 north, +1 east
-    const int turns = r.Range(7, 11);
+    const int turns = r.Range(7, 10);
     hairpins = 0;
     for (int t = 0; t < turns; ++t) {
         Piece turn;
@@ -48,10 +48,10 @@ std::vector<Piece> DrawPieces(engine::Random& r, int& hairpins) {
             turn.side = -heading;
             heading = 0;
         }
-        if (turn.kind == Piece::Kind::Corner) turn.radius = 11 + r.Range(0, 3);
+        if (turn.kind == Piece::Kind::Corner) turn.radius = 12 + r.Range(0, 2);
         pieces.push_back(turn);
         const bool last = t + 1 == turns;
-        const bool quick = !last && turn.kind == Piece::Kind::Corner && r.Range(0, 3) == 0;
+        const bool quick = !last && turn.kind == Piece::Kind::Corner && r.Range(0, 5) == 0;
         const int length = last ? 160 : quick ? 55 + 5 * r.Range(0, 2) : 110 + 10 * r.Range(0, 10);
         pieces.push_back({Piece::Kind::Straight, length});
     }
@@ -63,7 +63,7 @@ std::string Text(int date, int candidate, engine::Random& r) {
     const std::vector<Piece> pieces = DrawPieces(r, hairpins);
     std::ostringstream s;
     s << "# The daily track of " << date << " (candidate " << candidate + 1 << "): " << (pieces.size() - 1) / 2
-      << " turns.\n[track]\nstart = [0, 0]\nheading = \"north\"\nhalf_width = 8\npieces = [\n";
+      << " turns.\n[track]\nstart = [0, 0]\nheading = \"north\"\nhalf_width = 9\npieces = [\n";
     int turns = 0;
     std::vector<int> afterHairpin;  // pieces (counted from 1) that leave a hairpin, with its side
     std::vector<int> hairpinSide;
