@@ -64,7 +64,7 @@ void BuildTopCard(engine::Engine& e, GameObject& panel, game::GaragePanel& garag
     for (int p = 0; p < Garage::PAINTS; ++p) {
         GameObject& slot = K::Placed(e, paints, "Paint", {0.5f, 0.5f}, {70, 70}, {(p - 2) * 76.f, 0});
         GameObject& ring = K::Filled(e, slot, "Ring");
-        K::AddImage(ring, Sprite::Solid(), Palette::TEXT, 35);
+        K::AddImage(ring, Sprite::Solid(), Palette::BUTTON, 35);
         GameObject& swatch = K::Placed(e, slot, "Swatch", {0.5f, 0.5f}, {54, 54});
         K::AddImage(swatch, Sprite::Solid(), CarModels::PaintColour(p), 27);
         garage._paintBtns.emplace_back(&swatch.AddComponent<engine::Button>());

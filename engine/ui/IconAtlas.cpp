@@ -226,12 +226,13 @@ Layers Draw(Icon icon, Vec2 p) {
             return {{Union(shaft, head), kWhite}};
         }
         case Icon::Car: {
-            // Seen from the side: body, cabin, two wheels cut out of the body.
-            float body = Box(p, {0.f, 0.08f}, {0.82f, 0.22f}, 0.1f);
-            float cabin = Box(p, {-0.08f, -0.28f}, {0.42f, 0.2f}, 0.12f);
-            float wheels = Union(Circle(p, {-0.48f, 0.34f}, 0.22f), Circle(p, {0.48f, 0.34f}, 0.22f));
-            float frame = Cut(Union(body, cabin), Union(Circle(p, {-0.48f, 0.34f}, 0.3f), Circle(p, {0.48f, 0.34f}, 0.3f)));
-            return {{Union(frame, wheels), kWhite}};
+            // Seen from the side (+y is up): a low body, the cabin on it, two wheels below,
+            // each with a gap cut round it in the body.
+            float body = Box(p, {0.f, -0.08f}, {0.86f, 0.22f}, 0.1f);
+            float cabin = Box(p, {-0.06f, 0.26f}, {0.44f, 0.2f}, 0.14f);
+            float wheels = Union(Circle(p, {-0.5f, -0.36f}, 0.2f), Circle(p, {0.5f, -0.36f}, 0.2f));
+            float gaps = Union(Circle(p, {-0.5f, -0.36f}, 0.29f), Circle(p, {0.5f, -0.36f}, 0.29f));
+            return {{Union(Cut(Union(body, cabin), gaps), wheels), kWhite}};
         }
         case Icon::None:
         case Icon::Count:
