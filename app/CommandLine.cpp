@@ -35,6 +35,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--linger", o.linger,
                    "Go on for S game seconds (0-60) after the run would end, to show, trace or record the aftermath")
         ->check(CLI::Range(0.0, 60.0));
+    cli.add_option("--record-audio", o.recordAudioPath,
+                   "Write the game's mixed sound as a stereo WAV (44.1 kHz, 16-bit), in step with the fixed frame time "
+                   "of --headless or --offscreen");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -43,6 +46,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     }
     if (o.headless && o.offscreen) {
         std::fprintf(stderr, "tether: --headless and --offscreen exclude each other\n");
+        return 2;
+    }
+    if (!o.recordAudioPath.empty() && !o.FixedFrameTime()) {
+        std::fprintf(stderr, "tether: --record-audio needs --headless or --offscreen\n");
         return 2;
     }
     if (*levelOpt) o.level = level;

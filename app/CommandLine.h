@@ -20,6 +20,7 @@ struct Options {
     std::string inputPath;          ///< --input FILE
     std::string screenshotPath;     ///< --screenshot FILE
     double linger = 0.0;            ///< --linger S (0-60): game seconds after the end
+    std::string recordAudioPath;    ///< --record-audio FILE (headless or offscreen runs)
 
     /// Runs without a real window: headless or offscreen, both on a fixed frame time.
     bool FixedFrameTime() const { return headless || offscreen; }

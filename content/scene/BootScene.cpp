@@ -5,6 +5,7 @@
 #include "content/scene/Layers.h"
 #include "content/scene/Screens.h"
 #include "content/sounds/GameSounds.h"
+#include "content/sounds/SoundMix.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
@@ -55,6 +56,7 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
         sm._backMusic = sounds.music;
         sm._winMusic = sounds.win;
         sm._clickSound = sounds.click;
+        sm._musicVolume = SoundMix::kMusicVolume;
         auto source = [&](bool loop) {
             auto& s = managers.AddComponent<engine::AudioSource>();
             s.SetLoop(loop);
