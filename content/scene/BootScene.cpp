@@ -5,6 +5,7 @@
 #include "content/scene/Layers.h"
 #include "content/scene/Screens.h"
 #include "content/sounds/GameSounds.h"
+#include "content/sounds/SceneMixer.h"
 #include "content/sounds/SoundMix.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -64,7 +65,13 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
         };
         sm._musicAudioSource = source(true);
         sm._winAudioSource = source(false);
+        sm._winAudioSource->SetVolume(SoundMix::kWinVolume);
         sm._clickSoundSource = source(false);
+        sm._clickSoundSource->SetVolume(SoundMix::kClickVolume);
+        auto& mixer = managers.AddComponent<SceneMixer>();
+        mixer._cheerSource = source(false);
+        mixer._cheerClip = sounds.cheer;
+        mixer._cheerVolume = SoundMix::kCheerVolume;
         managers.AddComponent<game::SocialSdkManager>();
 
         engine::GameObject& fill = Screens::BuildLoading(e);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/sounds/CarSounds.h"
+#include "content/sounds/FinishSounds.h"
 #include "content/sounds/Loudness.h"
 #include "content/sounds/MenuSounds.h"
 
@@ -38,6 +39,7 @@ constexpr Recipe kRecipes[] = {
     {"music", &GameSounds::music, kMusicSeconds, kMusicRate, ComposeMenuMusic},
     {"win", &GameSounds::win, kWinSeconds, kRate, ComposeWinJingle},
     {"click", &GameSounds::click, kClickSeconds, kRate, ComposeClick},
+    {"cheer", &GameSounds::cheer, kCheerSeconds, kRate, ComposeFinishCheer},
 };
 
 GameSounds DeferredSounds() {
@@ -62,7 +64,7 @@ void ComposeMusic(const GameSounds& s) {
 }
 
 void ComposeJingles(const GameSounds& s) {
-    for (auto clip : {s.win, s.click, s.hit}) clip->Realize();
+    for (auto clip : {s.win, s.click, s.hit, s.cheer}) clip->Realize();
 }
 
 void ComposeCar(const GameSounds& s) {

@@ -3,7 +3,7 @@
 
 namespace content {
 
-/// The game's eight clips. No sound files ship with the game: every clip is composed
+/// The game's eight clips, and the scene's own cheer at the finish line. No sound files ship with the game: every clip is composed
 /// from the engine's synthesiser, the same every run, and brought to the loudness of
 /// Loudness.h. A clip knows its length before it is composed, and is composed when its
 /// samples are first asked for, so a silent run (headless, offscreen, not recording)
@@ -17,9 +17,10 @@ struct GameSounds {
     engine::AudioClipPtr music;      ///< loop; quiet background music of the menus
     engine::AudioClipPtr win;        ///< jingle as the finish dialog shows
     engine::AudioClipPtr click;      ///< interface buttons
+    engine::AudioClipPtr cheer;      ///< whoosh, confetti and crowd between the finish and the jingle
 };
 
-/// Renders all eight clips, spread over a few threads where there are threads; returns
+/// Renders all the clips, spread over a few threads where there are threads; returns
 /// when every clip is done. Each clip is named after its field ("engine", "drift", ...).
 GameSounds ComposeGameSounds();
 

@@ -14,6 +14,13 @@ inline constexpr engine::AudioDistances kCarDistances{25.f, 3.f, 250.f};
 /// within a few dB of the race's own level (the player's engine at 0.1 and the bots').
 inline constexpr float kMusicVolume = 0.1f;
 
+/// The other non-spatial sources, set once by the scene (the sound manager plays the
+/// jingle and the click as they are): every clip has the same loudness, so the volume
+/// alone places each against the race.
+inline constexpr float kWinVolume = 0.15f;
+inline constexpr float kClickVolume = 0.2f;
+inline constexpr float kCheerVolume = 0.25f;
+
 /// A car source: spatial, and on the car bus when it is one of the running sounds
 /// (engine, tyres, brake) that fall silent under the lose card; the crash and the hit stay
 /// on the master bus and ring out.
