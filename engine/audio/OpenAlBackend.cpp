@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <unordered_map>
@@ -11,28 +13,53 @@
 namespace engine {
 namespace {
 
+// The extensions' tokens, for headers that lack them (the browser's has no alext.h; its
+// OpenAL still offers the pause of ALC_SOFT_pause_device, which suspends the page's
+// AudioContext).
+#ifndef ALC_FORMAT_CHANNELS_SOFT
+#define ALC_FORMAT_CHANNELS_SOFT 0x1990
+#define ALC_FORMAT_TYPE_SOFT 0x1991
+#define ALC_STEREO_SOFT 0x1501
+#define ALC_SHORT_SOFT 0x1402
+#endif
+#ifndef ALC_HRTF_SOFT
+#define ALC_HRTF_SOFT 0x1992
+#endif
+#ifndef ALC_OUTPUT_LIMITER_SOFT
+#define ALC_OUTPUT_LIMITER_SOFT 0x199A
+#endif
+#ifndef AL_SOURCE_SPATIALIZE_SOFT
+#define AL_SOURCE_SPATIALIZE_SOFT 0x1214
+#endif
+
 // The extensions' entry points, looked up at run time: a build of OpenAL without them
-// (the browser's) still links, and the game only loses what they give.
+// still links, and the game only loses what they give.
 struct Extensions {
-    LPALCLOOPBACKOPENDEVICESOFT loopbackOpen = nullptr;
-    LPALCISRENDERFORMATSUPPORTEDSOFT renderFormatSupported = nullptr;
-    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
-    LPALCDEVICEPAUSESOFT pause = nullptr;
-    LPALCDEVICERESUMESOFT resume = nullptr;
+    using LoopbackOpen = ALCdevice*(ALC_APIENTRY*)(const ALCchar*);
+    using RenderFormatSupported = ALCboolean(ALC_APIENTRY*)(ALCdevice*, ALCsizei, ALCenum, ALCenum);
+    using RenderSamples = void(ALC_APIENTRY*)(ALCdevice*, ALCvoid*, ALCsizei);
+    using DeviceCall = void(ALC_APIENTRY*)(ALCdevice*);
+    LoopbackOpen loopbackOpen = nullptr;
+    RenderFormatSupported renderFormatSupported = nullptr;
+    RenderSamples renderSamples = nullptr;
+    DeviceCall pause = nullptr;
+    DeviceCall resume = nullptr;
+
+    template <class F>
+    static F Find(ALCdevice* device, const char* name) {
+        return reinterpret_cast<F>(alcGetProcAddress(device, name));
+    }
 
     static Extensions Find(ALCdevice* device) {
         Extensions x;
         if (alcIsExtensionPresent(device, "ALC_SOFT_loopback")) {
-            x.loopbackOpen =
-                reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(device, "alcLoopbackOpenDeviceSOFT"));
-            x.renderFormatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-                alcGetProcAddress(device, "alcIsRenderFormatSupportedSOFT"));
-            x.renderSamples =
-                reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device, "alcRenderSamplesSOFT"));
+            x.loopbackOpen = Find<LoopbackOpen>(device, "alcLoopbackOpenDeviceSOFT");
+            x.renderFormatSupported = Find<RenderFormatSupported>(device, "alcIsRenderFormatSupportedSOFT");
+            x.renderSamples = Find<RenderSamples>(device, "alcRenderSamplesSOFT");
         }
         if (device && alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
-            x.pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
-            x.resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+            x.pause = Find<DeviceCall>(device, "alcDevicePauseSOFT");
+            x.resume = Find<DeviceCall>(device, "alcDeviceResumeSOFT");
         }
         return x;
     }
@@ -226,6 +253,9 @@ std::unique_ptr<AudioBackend> OpenOpenAlBackend() {
     std::vector<ALCint> attributes(std::begin(kMixAttributes), std::end(kMixAttributes));
     attributes.push_back(0);
     ALCcontext* context = alcCreateContext(device, attributes.data());
+    // An OpenAL that refuses an attribute it does not know (the browser's has no limiter)
+    // still plays with its defaults.
+    if (!context) context = alcCreateContext(device, nullptr);
     if (!context) {
         alcCloseDevice(device);
         return nullptr;
