@@ -43,10 +43,11 @@ float LoudestRmsDb(const engine::Signal& s, float windowSeconds) {
 
 engine::Signal& LevelLoudness(engine::Signal& s) {
     const float ceiling = FromDb(kClipCeilingDb);
-    // The ceiling takes a little of the loudness back, so a few rounds close in on the target.
-    for (int round = 0; round < 4; ++round) {
+    // The ceiling takes a little of the loudness back, so a few rounds close in on the
+    // target; a peaky sound needs more of them.
+    for (int round = 0; round < 16; ++round) {
         const float db = LoudestRmsDb(s);
-        if (db <= -200.f) return s;
+        if (db <= -200.f || std::abs(db - kClipLoudnessDb) < 0.02f) return s;
         s.Gain(FromDb(kClipLoudnessDb - db));
         if (s.Peak() > 0.7f * ceiling) SoftCeiling(s, ceiling);
     }

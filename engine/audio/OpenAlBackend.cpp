@@ -16,6 +16,9 @@ namespace {
 // The extensions' tokens, for headers that lack them (the browser's has no alext.h; its
 // OpenAL still offers the pause of ALC_SOFT_pause_device, which suspends the page's
 // AudioContext).
+#ifndef ALC_APIENTRY
+#define ALC_APIENTRY
+#endif
 #ifndef ALC_FORMAT_CHANNELS_SOFT
 #define ALC_FORMAT_CHANNELS_SOFT 0x1990
 #define ALC_FORMAT_TYPE_SOFT 0x1991

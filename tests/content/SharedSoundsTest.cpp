@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/sounds/CarSounds.h"
+#include "content/sounds/FinishSounds.h"
 #include "content/sounds/GameSounds.h"
 #include "content/sounds/Loudness.h"
 #include "content/sounds/MenuSounds.h"
@@ -27,6 +28,7 @@ constexpr Composer kComposers[] = {
     {"music", &GameSounds::music, content::ComposeMenuMusic},
     {"win", &GameSounds::win, content::ComposeWinJingle},
     {"click", &GameSounds::click, content::ComposeClick},
+    {"cheer", &GameSounds::cheer, content::ComposeFinishCheer},
 };
 
 TEST(SharedSoundsTest, ThreadsComposeTheSameSamplesAsEachComposerAlone) {
