@@ -57,7 +57,8 @@ Signal Crowd() {
 // The confetti cannons: short dull pops at uneven moments, thick at first.
 Signal Pops() {
     Signal s(kCheerSeconds);
-    constexpr float kAt[] = {0.12f, 0.19f, 0.31f, 0.36f, 0.52f, 0.61f, 0.78f, 0.97f, 1.18f, 1.45f, 1.8f, 2.3f};
+    constexpr float kAt[] = {0.12f, 0.19f, 0.31f, 0.36f, 0.52f, 0.61f,
+                             0.78f, 0.97f, 1.18f, 1.45f, 1.8f,  2.3f};
     for (size_t i = 0; i < std::size(kAt); ++i) {
         Signal pop(0.08f);
         Noise noise(NoiseColor::White, 200 + static_cast<uint32_t>(i));

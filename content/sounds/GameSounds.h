@@ -3,11 +3,11 @@
 
 namespace content {
 
-/// The game's eight clips, and the scene's own cheer at the finish line. No sound files ship with the game: every clip is composed
-/// from the engine's synthesiser, the same every run, and brought to the loudness of
-/// Loudness.h. A clip knows its length before it is composed, and is composed when its
-/// samples are first asked for, so a silent run (headless, offscreen, not recording)
-/// never pays for sounds no one hears.
+/// The game's eight clips, and the scene's own cheer at the finish line. No sound files
+/// ship with the game: every clip is composed from the engine's synthesiser, the same
+/// every run, and brought to the loudness of Loudness.h. A clip knows its length before
+/// it is composed, and is composed when its samples are first asked for, so a silent run
+/// (headless, offscreen, not recording) never pays for sounds no one hears.
 struct GameSounds {
     engine::AudioClipPtr engine;     ///< loop; the car audio raises its pitch from 0.7 to 2.6
     engine::AudioClipPtr drift;      ///< loop; tyre screech while swinging round a post

@@ -10,10 +10,12 @@ class AudioSource;
 namespace content {
 
 /// The scene's own mixing, beside the sound manager on the object that lives for the
-/// whole run. Under the lose card the cars' running sounds (engine, tyres, brake) fade
-/// out: a bot frozen in mid-swing would otherwise screech on for as long as the card
-/// shows. They come back with the next scene. At the finish line it plays the cheer
-/// that fills the wait before the win jingle.
+/// whole run. While the lose card shows, the cars' running sounds (engine, tyres, brake)
+/// fade out: a bot frozen in mid-swing would otherwise screech on for as long as the card
+/// shows. They are back at once when it goes. As the race is finished it plays the cheer
+/// that fills the wait before the win jingle. It watches the screens and the game
+/// manager's flags rather than the event hub, whose events belong to the game's own
+/// components.
 class SceneMixer : public engine::Component {
 public:
     engine::Ref<engine::AudioSource> _cheerSource;
@@ -22,19 +24,13 @@ public:
     /// Real seconds the running sounds take to fade out under the lose card.
     float _duckSeconds = 0.4f;
 
-    void OnEnable() override;
-    void OnDisable() override;
     void OnUpdate() override;
 
-    /// The lose card shows: the running car sounds fade out.
-    void DuckCars();
     /// The car crossed the finish line.
     void PlayCheer();
-    bool IsDucking() const { return _ducking; }
 
 private:
-    bool _ducking = false;
-    int _loads = -1;
+    bool _wasFinished = false;
 };
 
 }  // namespace content

@@ -35,7 +35,8 @@ public:
     /// A spatial voice is heard from its world position; another one as it is, in the
     /// middle. Distances: full volume up to `reference`, then clamped inverse distance,
     /// reference / (reference + rolloff × (d − reference)), with d held at `maxDistance`.
-    virtual void SetSpatial(Handle, bool /*spatial*/, float /*reference*/, float /*rolloff*/, float /*maxDistance*/) {}
+    virtual void SetSpatial(Handle, bool /*spatial*/, float /*reference*/, float /*rolloff*/,
+                            float /*maxDistance*/) {}
     /// World position (the engine's left-handed frame: +x right, +y up, +z forward).
     virtual void SetPosition(Handle, const Vec3&) {}
     /// The listener's world placement (position, right, up, forward; scale ignored).

@@ -77,7 +77,8 @@ unsigned AudioSystem::CreateSource(AudioSource& source) {
 
 void AudioSystem::ReleaseSource(unsigned handle) {
     if (!handle) return;
-    auto it = std::find_if(_voices.begin(), _voices.end(), [handle](const auto& v) { return v.first == handle; });
+    auto it =
+        std::find_if(_voices.begin(), _voices.end(), [handle](const auto& v) { return v.first == handle; });
     if (it == _voices.end()) return;
     _backend->DestroySource(handle);
     _voices.erase(it);

@@ -275,8 +275,8 @@ std::unique_ptr<AudioBackend> OpenOpenAlLoopback(int sampleRate) {
         alcCloseDevice(device);
         return nullptr;
     }
-    std::vector<ALCint> attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                      ALC_FREQUENCY, sampleRate};
+    std::vector<ALCint> attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                      ALC_SHORT_SOFT,           ALC_FREQUENCY,   sampleRate};
     attributes.insert(attributes.end(), std::begin(kMixAttributes), std::end(kMixAttributes));
     attributes.push_back(0);
     ALCcontext* context = alcCreateContext(device, attributes.data());

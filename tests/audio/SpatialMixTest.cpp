@@ -63,7 +63,7 @@ struct LoopbackMix : ::testing::Test {
 
 struct SideCase {
     const char* name;
-    float x;            // the lane the source passes in: negative is the listener's left
+    float x;  // the lane the source passes in: negative is the listener's left
     bool louderOnLeft;
 };
 
@@ -105,7 +105,8 @@ TEST_F(LoopbackMix, LevelFollowsClampedInverseDistance) {
         float distance;
         double expectedDb;
     };
-    const Case cases[] = {{5.f, 0.0}, {2.f, 0.0}, {10.f, -6.02}, {20.f, -12.04}, {60.f, -21.58}, {400.f, -33.98}};
+    const Case cases[] = {{5.f, 0.0},     {2.f, 0.0},     {10.f, -6.02},
+                          {20.f, -12.04}, {60.f, -21.58}, {400.f, -33.98}};
     source.SetSpatial(true, AudioDistances{5.f, 1.f, 250.f});  // held at 250 beyond it
     source.Play();
     std::vector<size_t> starts;
@@ -123,7 +124,8 @@ TEST_F(LoopbackMix, LevelFollowsClampedInverseDistance) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].distance);
         const double db = wav::RmsDb(rec, starts[i], starts[i] + window) - reference;
-        const double expected = cases[i].distance > 250.f ? 20.0 * std::log10(5.0 / 250.0) : cases[i].expectedDb;
+        const double expected =
+            cases[i].distance > 250.f ? 20.0 * std::log10(5.0 / 250.0) : cases[i].expectedDb;
         EXPECT_NEAR(db, expected, 1.0);
         // Straight ahead is the middle.
         EXPECT_NEAR(wav::RmsDb(rec.left, starts[i], starts[i] + window),

@@ -37,8 +37,10 @@ inline uint32_t Le(const unsigned char* p, int bytes) {
 inline Stereo Load(const std::string& path) {
     Stereo s;
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (d.size() < 44 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVEfmt ", 8) != 0) {
+    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+    if (d.size() < 44 || std::memcmp(d.data(), "RIFF", 4) != 0 ||
+        std::memcmp(d.data() + 8, "WAVEfmt ", 8) != 0) {
         s.error = "not a WAV file: " + path;
         return s;
     }
@@ -96,8 +98,9 @@ inline double Correlation(const Stereo& s, size_t from, size_t to) {
 /// The part of `x` between two frequencies: two second-order high passes at `lowHz` and
 /// two low passes at `highHz` (24 dB an octave on each side).
 inline std::vector<float> Band(const std::vector<float>& x, int rate, float lowHz, float highHz) {
-    engine::Biquad filters[] = {engine::Biquad::HighPass(lowHz, 0.707f, rate), engine::Biquad::HighPass(lowHz, 0.707f, rate),
-                                engine::Biquad::LowPass(highHz, 0.707f, rate), engine::Biquad::LowPass(highHz, 0.707f, rate)};
+    engine::Biquad filters[] = {
+        engine::Biquad::HighPass(lowHz, 0.707f, rate), engine::Biquad::HighPass(lowHz, 0.707f, rate),
+        engine::Biquad::LowPass(highHz, 0.707f, rate), engine::Biquad::LowPass(highHz, 0.707f, rate)};
     std::vector<float> y(x);
     for (engine::Biquad& f : filters)
         for (float& v : y) v = f(v);

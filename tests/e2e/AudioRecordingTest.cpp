@@ -63,7 +63,8 @@ const std::vector<std::string> kLevel4 = {"--autoplay", "--level", "4", "--seed"
 double BandDb(const std::vector<float>& x, int rate, size_t from, size_t to) {
     // The filters settle on the half second before the window.
     const size_t lead = std::min(from, static_cast<size_t>(rate / 2));
-    const std::vector<float> part(x.begin() + static_cast<long>(from - lead), x.begin() + static_cast<long>(to));
+    const std::vector<float> part(x.begin() + static_cast<long>(from - lead),
+                                  x.begin() + static_cast<long>(to));
     const std::vector<float> band = wav::Band(part, rate, 1500.f, 4000.f);
     return wav::RmsDb(band, lead, band.size());
 }
@@ -113,8 +114,8 @@ TEST(RecordedRun, RecordingChangesNothingInTheRunAndRepeatsByteForByte) {
     for (int i = 0; i < 2; ++i) {
         std::vector<std::string> rec = args;
         files.push_back(dir.File("mix" + std::to_string(i) + ".wav"));
-        rec.insert(rec.end(), {"--headless", "--data-dir", dir.Path(), "--trace", dir.File("rec" + std::to_string(i)),
-                               "--record-audio", files.back()});
+        rec.insert(rec.end(), {"--headless", "--data-dir", dir.Path(), "--trace",
+                               dir.File("rec" + std::to_string(i)), "--record-audio", files.back()});
         const auto run = TetherProcess::Run(rec);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, unrecorded.out);
@@ -169,13 +170,16 @@ TEST(RecordedRun, TheStartScreensMusicSitsNearTheRace) {
 struct OptionCase {
     const char* name;
     std::vector<std::string> args;
-    bool exitTwo;            // refused before the run, else reported after it
+    bool exitTwo;  // refused before the run, else reported after it
     const char* inMessage;
 };
 
 TEST(RecordAudioOption, BadTargetsAreReported) {
     const OptionCase cases[] = {
-        {"missing folder", {"--headless", "--record-audio", "/nonexistent-dir/a.wav"}, true, "/nonexistent-dir/a.wav"},
+        {"missing folder",
+         {"--headless", "--record-audio", "/nonexistent-dir/a.wav"},
+         true,
+         "/nonexistent-dir/a.wav"},
         {"a window", {"--record-audio", "a.wav"}, true, "--record-audio"},
         {"full disk", {"--headless", "--frames", "120", "--record-audio", "/dev/full"}, false, "/dev/full"},
     };
@@ -202,7 +206,8 @@ TEST(SilentRuns, NeverComposeTheSounds) {
     ASSERT_TRUE(game.ClickIn(content::Screens::START_PANEL_TAG));
     game.Run(600);  // engines, drifts, a crash or two: every kind of car sound is played
     const content::GameSounds& s = content::SharedGameSounds();
-    for (const auto& clip : {s.engine, s.drift, s.brake, s.explosion, s.hit, s.music, s.win, s.click, s.cheer}) {
+    for (const auto& clip :
+         {s.engine, s.drift, s.brake, s.explosion, s.hit, s.music, s.win, s.click, s.cheer}) {
         SCOPED_TRACE(clip->Name());
         EXPECT_FALSE(clip->IsRealized());
         EXPECT_GT(clip->Length(), 0.f);
