@@ -183,6 +183,29 @@ TEST_F(LoopbackMix, BusGainScalesItsSources) {
     EXPECT_LT(wav::RmsDb(rec, 2 * third + 2000, rec.Frames()), -90.0);
 }
 
+TEST_F(LoopbackMix, APileUpOfLoudSourcesIsHeldUnderFullScale) {
+    // Eight sources at full volume, each peaking near full scale: summed plainly a quarter
+    // of the samples would clip; the soft limiter on the master mix holds them under it,
+    // all but the odd sample where a burst outruns its attack.
+    Signal loud(1.f);
+    Noise noise(NoiseColor::White, 9);
+    loud.Add([&](float) { return 0.9f * noise.Next(); });
+    const AudioClipPtr clip = loud.ToClip("loud");
+    std::vector<AudioSource*> pile;
+    for (int i = 0; i < 8; ++i) {
+        auto& s = e.CreateObject("Loud").AddComponent<AudioSource>();
+        s.SetClip(clip);
+        s.SetLoop(true);
+        s.Play();
+        pile.push_back(&s);
+    }
+    Frames(60);
+    const wav::Stereo rec = Finish();
+    ASSERT_EQ(rec.error, "");
+    EXPECT_GT(wav::RmsDb(rec, 0, rec.Frames()), -12.0) << "the pile is loud";
+    EXPECT_LT(rec.clipped, rec.Frames() / 1000);
+}
+
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
