@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "content/scene/Screens.h"
+#include "content/sounds/SoundMix.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "game/core/GameManager.h"
 
 namespace content {
-
-using Bus = engine::AudioSystem::Bus;
 
 void SceneMixer::PlayCheer() {
     engine::AudioSource* s = _cheerSource.Get();
@@ -29,12 +28,12 @@ void SceneMixer::OnUpdate() {
     auto* audio = GetEngine().FindSystem<engine::AudioSystem>();
     if (!audio) return;
     if (!GetEngine().FindWithTag(Screens::LOSE_PANEL_TAG)) {
-        audio->SetBusGain(Bus::Cars, 1.f);
+        audio->SetBusGain(SoundMix::kCarBus, 1.f);
         return;
     }
     // Real time: the fade runs the same whatever the time scale.
     const float step = GetEngine().GetTime().UnscaledDeltaTime() / std::max(_duckSeconds, 1e-3f);
-    audio->SetBusGain(Bus::Cars, audio->BusGain(Bus::Cars) - step);
+    audio->SetBusGain(SoundMix::kCarBus, audio->BusGain(SoundMix::kCarBus) - step);
 }
 
 }  // namespace content

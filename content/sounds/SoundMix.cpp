@@ -4,7 +4,7 @@ namespace content::SoundMix {
 
 void SetUpCarSource(engine::AudioSource& source, bool running) {
     source.SetSpatial(true, kCarDistances);
-    source.SetBus(running ? engine::AudioSystem::Bus::Cars : engine::AudioSystem::Bus::Master);
+    source.SetBus(running ? kCarBus : engine::AudioSystem::Bus::Master);
 }
 
 }  // namespace content::SoundMix

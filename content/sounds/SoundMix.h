@@ -10,6 +10,10 @@ namespace content::SoundMix {
 /// volume; beyond it a car fades fast (60 units: 14 dB under a car within 25).
 inline constexpr engine::AudioDistances kCarDistances{25.f, 3.f, 250.f};
 
+/// The bus of the cars' running sounds (engine, tyres, brake), which the scene's mixer
+/// fades out under the lose card.
+inline constexpr engine::AudioSystem::Bus kCarBus = engine::AudioSystem::Bus::Secondary;
+
 /// The menu music's volume: with every clip at one loudness this puts the start screen
 /// within a few dB of the race's own level (the player's engine at 0.1 and the bots').
 inline constexpr float kMusicVolume = 0.1f;

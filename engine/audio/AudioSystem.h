@@ -25,8 +25,9 @@ class WavWriter;
 class AudioSystem : public System {
 public:
     enum class Backend { Auto, Null, Loopback };
-    /// Mixer groups: a source's volume is scaled by its bus's gain.
-    enum class Bus { Master, Cars, Count };
+    /// Mixer groups: a source's volume is scaled by its bus's gain. Every source starts on
+    /// Master; Secondary is a group the scene can turn down on its own (ducking).
+    enum class Bus { Master, Secondary, Count };
     static constexpr int kRecordRate = 44100;
 
     explicit AudioSystem(Backend backend = Backend::Auto);

@@ -168,12 +168,12 @@ TEST_F(LoopbackMix, APausedOutputRecordsSilenceAndPicksUpAgain) {
 }
 
 TEST_F(LoopbackMix, BusGainScalesItsSources) {
-    source.SetBus(AudioSystem::Bus::Cars);
+    source.SetBus(AudioSystem::Bus::Secondary);
     source.Play();
     Frames(30);
-    audio.SetBusGain(AudioSystem::Bus::Cars, 0.1f);
+    audio.SetBusGain(AudioSystem::Bus::Secondary, 0.1f);
     Frames(30);
-    audio.SetBusGain(AudioSystem::Bus::Cars, 0.f);
+    audio.SetBusGain(AudioSystem::Bus::Secondary, 0.f);
     Frames(30);
     const wav::Stereo rec = Finish();
     ASSERT_EQ(rec.error, "");

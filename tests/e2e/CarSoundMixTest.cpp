@@ -93,7 +93,7 @@ TEST(CarSoundMix, OnlyTheRunningSoundsRideTheCarBus) {
         bool running;
         AudioSystem::Bus bus;
     };
-    for (Case c : {Case{true, AudioSystem::Bus::Cars}, Case{false, AudioSystem::Bus::Master}}) {
+    for (Case c : {Case{true, content::SoundMix::kCarBus}, Case{false, AudioSystem::Bus::Master}}) {
         auto& s = car.AddComponent<AudioSource>();
         content::SoundMix::SetUpCarSource(s, c.running);
         EXPECT_TRUE(s.Spatial());
