@@ -99,6 +99,7 @@ void AddAudio(engine::Engine& e, GameObject& root, game::AudioController& audio,
     audio._brake = source(false, true);
     audio._explode = source(false, false);
     audio._hit = source(false, false);
+    audio._hit->SetVolume(SoundMix::kHitVolume);
     audio._engineSound = s.engine;
     audio._driftSound = s.drift;
     audio._brakeSound = s.brake;

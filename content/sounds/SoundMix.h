@@ -24,6 +24,9 @@ inline constexpr float kMusicVolume = 0.1f;
 inline constexpr float kWinVolume = 0.15f;
 inline constexpr float kClickVolume = 0.2f;
 inline constexpr float kCheerVolume = 0.25f;
+/// The hit of the player's hook on a bot (its car plays it as it is): a clang over the
+/// engine, not a blast.
+inline constexpr float kHitVolume = 0.3f;
 
 /// A car source: spatial, and on the car bus when it is one of the running sounds
 /// (engine, tyres, brake) that fall silent under the lose card; the crash and the hit stay
