@@ -50,6 +50,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
                                      "[-MS, +MS] ms (0-1000), drawn from the seed")
                           ->check(kPlainDecimal)
                           ->check(CLI::Range(0, 1000));
+    cli.add_option("--record-audio", o.recordAudioPath,
+                   "Write the game's mixed sound as a stereo WAV (44.1 kHz, 16-bit), in step with the fixed frame time "
+                   "of --headless or --offscreen");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -62,6 +65,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     }
     if (*jitterOpt && !o.autoplay) {
         std::fprintf(stderr, "tether: --autoplay-jitter needs --autoplay\n");
+        return 2;
+    }
+    if (!o.recordAudioPath.empty() && !o.FixedFrameTime()) {
+        std::fprintf(stderr, "tether: --record-audio needs --headless or --offscreen\n");
         return 2;
     }
     if (*levelOpt) o.level = level;

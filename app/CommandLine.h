@@ -21,6 +21,7 @@ struct Options {
     std::string screenshotPath;     ///< --screenshot FILE
     double linger = 0.0;            ///< --linger S (0-60): game seconds after the end
     int autoplayJitter = 0;         ///< --autoplay-jitter MS (0-1000): human timing for --autoplay
+    std::string recordAudioPath;    ///< --record-audio FILE (headless or offscreen runs)
 
     /// Runs without a real window: headless or offscreen, both on a fixed frame time.
     bool FixedFrameTime() const { return headless || offscreen; }

@@ -5,6 +5,8 @@
 #include "content/scene/Layers.h"
 #include "content/scene/Screens.h"
 #include "content/sounds/GameSounds.h"
+#include "content/sounds/SceneMixer.h"
+#include "content/sounds/SoundMix.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
@@ -55,6 +57,7 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
         sm._backMusic = sounds.music;
         sm._winMusic = sounds.win;
         sm._clickSound = sounds.click;
+        sm._musicVolume = SoundMix::kMusicVolume;
         auto source = [&](bool loop) {
             auto& s = managers.AddComponent<engine::AudioSource>();
             s.SetLoop(loop);
@@ -62,7 +65,13 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
         };
         sm._musicAudioSource = source(true);
         sm._winAudioSource = source(false);
+        sm._winAudioSource->SetVolume(SoundMix::kWinVolume);
         sm._clickSoundSource = source(false);
+        sm._clickSoundSource->SetVolume(SoundMix::kClickVolume);
+        auto& mixer = managers.AddComponent<SceneMixer>();
+        mixer._cheerSource = source(false);
+        mixer._cheerClip = sounds.cheer;
+        mixer._cheerVolume = SoundMix::kCheerVolume;
         managers.AddComponent<game::SocialSdkManager>();
 
         engine::GameObject& fill = Screens::BuildLoading(e);

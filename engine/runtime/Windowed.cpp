@@ -15,6 +15,7 @@
 #endif
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/AudioLink.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ bool AddWindowedWorldSystems(WindowedRuntime& rt, const std::string& settingsPat
     WebStorage::Restore(settingsPath);
 #endif
     e.AddSystem(std::make_unique<SettingsStore>(settingsPath));
+    LinkAudio(e);
     return true;
 }
 

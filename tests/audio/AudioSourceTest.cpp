@@ -152,6 +152,24 @@ TEST_P(AudioSourceTest, VoicesAreTakenAtFirstPlayAndGivenBackWithTheComponent) {
     EXPECT_EQ(audio.LiveSourceCount(), 0);
 }
 
+TEST_P(AudioSourceTest, APausedOutputKeepsEverySourcesPlayState) {
+    // Sounds keep real time: a one-shot still ends on time while the window is hidden,
+    // and a spatial loop goes on where it was.
+    source.SetClip(halfSecond);
+    source.SetSpatial(true);
+    source.Play();
+    audio.SetPaused(true);
+    EXPECT_TRUE(audio.IsPaused());
+    Frames(29);
+    EXPECT_TRUE(source.IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(source.IsPlaying());
+    audio.SetPaused(false);
+    EXPECT_FALSE(audio.IsPaused());
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AudioSourceTest,
                          ::testing::Values(AudioSystem::Backend::Null, AudioSystem::Backend::Auto),
                          [](const auto& info) {
