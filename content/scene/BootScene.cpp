@@ -8,6 +8,7 @@
 #include "content/sounds/SceneMixer.h"
 #include "content/sounds/SoundMix.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -58,6 +59,7 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
         sm._winMusic = sounds.win;
         sm._clickSound = sounds.click;
         sm._musicVolume = SoundMix::kMusicVolume;
+        if (auto* audio = e.FindSystem<engine::AudioSystem>()) audio->SetMasterVolume(SoundMix::kMasterGain);
         auto source = [&](bool loop) {
             auto& s = managers.AddComponent<engine::AudioSource>();
             s.SetLoop(loop);

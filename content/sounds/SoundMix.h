@@ -18,6 +18,12 @@ inline constexpr engine::AudioSystem::Bus kCarBus = engine::AudioSystem::Bus::Se
 /// within a few dB of the race's own level (the player's engine at 0.1 and the bots').
 inline constexpr float kMusicVolume = 0.1f;
 
+/// The gain of the whole mix. The sources' own volumes keep the cars, the music and the
+/// interface in balance but leave a race near -40 dBFS, far under what a phone's speaker
+/// wants; four times (+12 dB) puts it near -28 dBFS with its peaks still well under full
+/// scale, and the limiter rounds off a pile-up.
+inline constexpr float kMasterGain = 4.f;
+
 /// The other non-spatial sources, set once by the scene (the sound manager plays the
 /// jingle and the click as they are): every clip has the same loudness, so the volume
 /// alone places each against the race.

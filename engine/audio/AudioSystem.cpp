@@ -47,7 +47,7 @@ const char* AudioSystem::BackendName() const {
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
-    _masterVolume = std::clamp(volume, 0.f, 1.f);
+    _masterVolume = std::clamp(volume, 0.f, 16.f);
     _backend->SetMasterVolume(_masterVolume);
 }
 

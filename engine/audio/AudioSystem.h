@@ -39,7 +39,8 @@ public:
     const char* BackendName() const;
     /// Voices handed to sources and not yet released.
     int LiveSourceCount() const { return static_cast<int>(_voices.size()); }
-    /// Gain over every source, in [0, 1].
+    /// Gain over every source, in [0, 16]: above 1 it amplifies the whole mix, and the
+    /// output device's limiter keeps the loudest moments in range.
     void SetMasterVolume(float volume);
     float MasterVolume() const { return _masterVolume; }
     /// Gain of one bus over its sources' own volumes, in [0, 1].

@@ -182,7 +182,11 @@ TEST(AudioSystemTest, NullBackendIsSilentAndNamed) {
     EXPECT_TRUE(audio.IsSilent());
     EXPECT_STREQ(audio.BackendName(), "null");
     audio.SetMasterVolume(3.f);
-    EXPECT_FLOAT_EQ(audio.MasterVolume(), 1.f);
+    EXPECT_FLOAT_EQ(audio.MasterVolume(), 3.f) << "above 1 the whole mix is amplified";
+    audio.SetMasterVolume(40.f);
+    EXPECT_FLOAT_EQ(audio.MasterVolume(), 16.f);
+    audio.SetMasterVolume(-1.f);
+    EXPECT_FLOAT_EQ(audio.MasterVolume(), 0.f);
 }
 
 TEST(AudioSystemTest, DefaultDeviceOpensWhereOpenAlHasADriver) {
