@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/level/SwingPath.h"
 #include "content/level/TrackBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kPointer = 7;  // the autopilot's finger
 constexpr float kHookAhead = 80.f;  // degrees off the heading within which it throws
 constexpr float kPressAhead = 15.f;   // units before the post comes abeam
-constexpr float kReleaseLead = 24.f;  // degrees before the heading lines up with the exit
 constexpr float kPushSearch = 30.f;   // units around the car in which it looks for a bot to fling at
 constexpr float kFrame = 1.f / 60.f;  // seconds; headless and offscreen runs step at this rate
 constexpr float kOrbitPerSecond = 1.7f / 0.02f;  // degrees of swing a second, whatever the radius
@@ -66,6 +66,15 @@ void Autopilot::Release(engine::Engine& engine) {
     _pressOffset = DrawOffsetFrames();
 }
 
+float Autopilot::ReleaseTurn(const game::Grappling& hook, const engine::Transform& t) const {
+    if (!_corner || !hook.grapPoint) return _turn - SwingPath::LEAD_MIN;
+    // The swing keeps the radius of the closest approach: how far inside the entry's centre
+    // line that is decides how long to hold (see SwingPath).
+    const engine::Vec3 post = hook.grapPoint->Object().transform.Position();
+    const float radius = glm::length(engine::Vec2(post.x - t.Position().x, post.z - t.Position().z));
+    return SwingPath::ReleaseTurn(_turn, _corner->radius - radius);
+}
+
 const CornerInfo* Autopilot::CornerAt(const engine::Vec3& post) const {
     const CornerInfo* best = nullptr;
     float bestDistance = 1e30f;
@@ -105,6 +114,7 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
             _corner = hook->grapPoint ? CornerAt(hook->grapPoint->Object().transform.Position()) : nullptr;
             _swungAround = hook->grapPoint ? hook->grapPoint->Object().Id() : 0;
             _turn = _corner ? _corner->degrees : 90.f;
+            _releaseAt = ReleaseTurn(*hook, t);
         } else if (_slung) {
             _turned += std::fabs(engine::Wrap360(yaw - _lastYaw + 180.f) - 180.f);  // the sweep so far
         }
@@ -113,7 +123,7 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
             // Let go a little before the heading lines up: the body, still yawed into the
             // turn, carries the car on inward while it straightens.
             const float late = static_cast<float>(_releaseOffset) * kFrame * kOrbitPerSecond;
-            bool release = !car->_isSlinging || _turned >= _turn - kReleaseLead + late;
+            bool release = !car->_isSlinging || _turned >= _releaseAt + late;
             if (release) Release(engine);
         } else if (_heldFrames > 150 || (!hook->_isDrawLine && _heldFrames > 2)) {
             Release(engine);  // the hook came back or never caught: let go and try again

@@ -7,14 +7,18 @@
 #include "engine/core/Random.h"
 #include "engine/core/System.h"
 
+namespace game {
+class Grappling;
+}  // namespace game
+
 namespace content {
 
 /// The built-in driver. It holds and releases the touch zones through the same input
 /// path as a finger (pointer events into engine::Input), so add it after the input
 /// queue and before the interface toolkit. It hooks the post ahead once the post is
-/// ahead and in reach (a wide, good drift on the racing line), lets go when the heading
-/// lines up with the next straight (after the half circle for a 180° turn), and flings
-/// the hook at the bot when a push hint shows.
+/// ahead and in reach (a wide, good drift on the racing line), lets go a little before the
+/// heading lines up with the next straight, sooner the nearer it swings (SwingPath), and
+/// flings the hook at the bot when a push hint shows.
 ///
 /// With a jitter it plays like a person: each press and each release comes early or late
 /// by its own offset, uniform in [-ms, +ms] and rounded to whole frames, drawn from a
@@ -33,6 +37,8 @@ private:
     void Press(engine::Engine& engine, bool right);
     void Release(engine::Engine& engine);
     const CornerInfo* CornerAt(const engine::Vec3& post) const;
+    /// Degrees of swing after which to let go of the turn just begun.
+    float ReleaseTurn(const game::Grappling& hook, const engine::Transform& t) const;
     /// A fresh offset in whole frames (positive: late), or 0 without a jitter.
     int DrawOffsetFrames();
 
@@ -44,6 +50,7 @@ private:
     float _lastYaw = 0.f;
     float _turned = 0.f;
     float _turn = 90.f;
+    float _releaseAt = 66.f;  // degrees of swing at which to let go
     const CornerInfo* _corner = nullptr;
     uint64_t _swungAround = 0;  // id of the post last swung around
     int _heldFrames = 0;
