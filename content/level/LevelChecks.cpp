@@ -164,56 +164,72 @@ struct Checker {
         }
     }
 
+    // The turns the car reaches, in order, with where the driver's swings bring it into each
+    // (from the start lane on) and what the driver makes of it (see SwingPath).
+    struct Swing {
+        const TrackLayout::RoadPiece* road;
+        SwingPath::Turn turn;
+        bool first;
+    };
+    std::vector<Swing> SwingsOfTheRace() const {
+        std::vector<const TrackLayout::RoadPiece*> turns;
+        for (const TrackLayout::RoadPiece& road : layout.road)
+            if (IsTurn(road.kind) && road.startDistance >= desc.player.distance) turns.push_back(&road);
+        std::vector<Swing> out;
+        float inside = 0.f;
+        for (size_t i = 0; i < turns.size(); ++i) {
+            const int side = desc.pieces[turns[i]->pieceIndex].side;
+            Swing s{turns[i], {}, i == 0};
+            s.turn.degrees = turns[i]->kind == Kind::UTurn ? 180.f : 90.f;
+            s.turn.halfWidth = desc.halfWidth;
+            if (i == 0) {
+                s.turn.entryInside = desc.player.lane * static_cast<float>(side);
+            } else {
+                const int before = desc.pieces[turns[i - 1]->pieceIndex].side;
+                s.turn.entryInside = before == side ? inside : -inside;
+            }
+            if (i + 1 < turns.size()) s.turn.next = desc.pieces[turns[i + 1]->pieceIndex].side == side ? 1 : -1;
+            inside = SwingPath::ExitInside(s.turn);
+            out.push_back(s);
+        }
+        return out;
+    }
+
     // The lane (positive right of the line) the car drives in at `distance`, as the driver's
     // swings leave it: the start lane before the first turn, then each turn's exit.
     float ExpectedLane(float distance) const {
         float lane = desc.player.lane;
-        int lastSide = 0;
-        float inside = 0.f;
-        for (const TrackLayout::RoadPiece& road : layout.road) {
-            if (!IsTurn(road.kind) || road.startDistance < desc.player.distance) continue;
-            if (road.endDistance > distance) break;
-            const LevelDesc::Piece& p = desc.pieces[road.pieceIndex];
-            const float entry = lastSide == 0 ? lane * static_cast<float>(p.side)
-                                              : inside * (lastSide == p.side ? 1.f : -1.f);
-            inside = SwingPath::ExitInside(road.kind == Kind::UTurn ? 180.f : 90.f, entry);
-            lastSide = p.side;
-            lane = inside * static_cast<float>(p.side);
+        for (const Swing& s : SwingsOfTheRace()) {
+            if (s.road->endDistance > distance) break;
+            lane = SwingPath::ExitInside(s.turn) * static_cast<float>(desc.pieces[s.road->pieceIndex].side);
         }
         return lane;
     }
 
-    // Every turn the car reaches is swung wide enough and left inside the road, following the
-    // driver's releases from the start lane on.
+    // Every turn the car reaches is swung wide enough and left inside the road.
     void Swings() {
-        int lastSide = 0;
-        float inside = 0.f;  // where the last turn left the car, toward its post
-        const float margin = Limits::SWING_WALL_MARGIN;
-        for (const TrackLayout::RoadPiece& road : layout.road) {
-            if (!IsTurn(road.kind) || road.startDistance < desc.player.distance) continue;
-            const LevelDesc::Piece& p = desc.pieces[road.pieceIndex];
-            const bool first = lastSide == 0;
-            const float entry = first ? desc.player.lane * static_cast<float>(p.side)
-                                      : inside * (lastSide == p.side ? 1.f : -1.f);
+        for (const Swing& s : SwingsOfTheRace()) {
+            const LevelDesc::Piece& p = desc.pieces[s.road->pieceIndex];
+            const float entry = s.turn.entryInside;
             const float swing = p.radius - entry;
-            const std::string turn = "the turn of " + PieceName(road.pieceIndex);
+            const std::string turn = "the turn of " + PieceName(s.road->pieceIndex);
             const std::string from =
-                first ? "from the start lane " + NumberText(desc.player.lane)
-                      : "coming in " + NumberText(std::abs(entry)) + " units " + (entry >= 0.f ? "inside" : "outside") +
-                            " its line after the turns before it";
-            const LevelDesc::Source& at = first ? desc.player.at : p.at;
+                s.first ? "from the start lane " + NumberText(desc.player.lane)
+                        : "coming in " + NumberText(std::abs(entry)) + " units " + (entry >= 0.f ? "inside" : "outside") +
+                              " its line after the turns before it";
+            const LevelDesc::Source& at = s.first ? desc.player.at : p.at;
             if (swing < Limits::SWING_RADIUS_MIN - 1e-3f) {
                 Fail(at, "the car swings only " + NumberText(swing) + " units from the post of " + turn + " " +
                              from + "; a swing needs at least " + NumberText(Limits::SWING_RADIUS_MIN) +
                              " to be made at all (a wider radius, or a lane farther out)");
                 return;
             }
-            if (swing > p.radius + desc.halfWidth - margin + 1e-3f) {
+            if (swing > p.radius + desc.halfWidth - Limits::SWING_WALL_MARGIN + 1e-3f) {
                 Fail(at, "the car swings " + NumberText(swing) + " units from the post of " + turn + " " + from +
                              ", too near its outer wall at " + NumberText(p.radius + desc.halfWidth));
                 return;
             }
-            inside = SwingPath::ExitInside(road.kind == Kind::UTurn ? 180.f : 90.f, entry);
+            const float inside = SwingPath::ExitInside(s.turn);
             if (std::abs(inside) > desc.halfWidth - Limits::EXIT_WALL_MARGIN + 1e-3f) {
                 Fail(p.at, turn + " leaves the car " + NumberText(std::abs(inside)) + " units " +
                                (inside >= 0.f ? "inside" : "outside") + " the line " + from +
@@ -221,7 +237,6 @@ struct Checker {
                                NumberText(Limits::EXIT_WALL_MARGIN) + " between them");
                 return;
             }
-            lastSide = p.side;
         }
     }
 
