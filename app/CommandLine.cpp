@@ -45,11 +45,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--linger", o.linger,
                    "Go on for S game seconds (0-60) after the run would end, to show, trace or record the aftermath")
         ->check(CLI::Range(0.0, 60.0));
-    auto* jitterOpt = cli.add_option("--autoplay-jitter", o.autoplayJitter,
-                                     "With --autoplay: each press and release moves by its own random offset in "
-                                     "[-MS, +MS] ms (0-1000), drawn from the seed")
-                          ->check(kPlainDecimal)
-                          ->check(CLI::Range(0, 1000));
+    auto* jitterOpt =
+        cli.add_option("--autoplay-jitter", o.autoplayJitter,
+                       "With --autoplay: each press and release moves by its own random offset in "
+                       "[-MS, +MS] ms (0-1000), drawn from the seed")
+            ->check(kPlainDecimal)
+            ->check(CLI::Range(0, 1000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

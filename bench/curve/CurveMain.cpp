@@ -114,7 +114,8 @@ std::vector<bool> HintedTurns(const content::LevelDesc& desc, const content::Tra
     std::vector<bool> hinted;
     float previousEnd = 0.f;
     for (const auto& road : layout.road) {
-        if (road.kind != content::TrackLayout::PieceKind::Corner && road.kind != content::TrackLayout::PieceKind::UTurn)
+        if (road.kind != content::TrackLayout::PieceKind::Corner &&
+            road.kind != content::TrackLayout::PieceKind::UTurn)
             continue;
         bool paused = false;
         for (const auto& hint : desc.hints) {
@@ -180,15 +181,19 @@ int main(int argc, char** argv) {
         const Window press = hinted[static_cast<size_t>(k)] ? Window{} : Sweep(g, k, false, corners);
         const Window release = Sweep(g, k, true, corners);
         const auto& t = turns[static_cast<size_t>(k)];
-        std::string pressText = hinted[static_cast<size_t>(k)] ? "hint pause" : std::to_string(static_cast<int>(press.Ms() + 0.5)) + " ms";
-        std::printf("level %d turn %2d  %-5s %3.0f°  press %-10s (%+d..%+d)  release %4.0f ms (%+d..%+d)%s\n", level, k + 1,
-                    t.side > 0 ? "right" : "left", t.degrees, pressText.c_str(), press.early, press.late, release.Ms(),
-                    release.early, release.late, press.open || release.open ? "  (open-ended)" : "");
+        std::string pressText = hinted[static_cast<size_t>(k)]
+                                    ? "hint pause"
+                                    : std::to_string(static_cast<int>(press.Ms() + 0.5)) + " ms";
+        std::printf("level %d turn %2d  %-5s %3.0f°  press %-10s (%+d..%+d)  release %4.0f ms (%+d..%+d)%s\n",
+                    level, k + 1, t.side > 0 ? "right" : "left", t.degrees, pressText.c_str(), press.early,
+                    press.late, release.Ms(), release.early, release.late,
+                    press.open || release.open ? "  (open-ended)" : "");
         if (!hinted[static_cast<size_t>(k)] && (narrowPressAt < 0 || press.Frames() < narrowPress.Frames()))
             narrowPress = press, narrowPressAt = k;
-        if (narrowReleaseAt < 0 || release.Frames() < narrowRelease.Frames()) narrowRelease = release, narrowReleaseAt = k;
+        if (narrowReleaseAt < 0 || release.Frames() < narrowRelease.Frames())
+            narrowRelease = release, narrowReleaseAt = k;
     }
-    std::printf("narrowest level=%d turns=%d press_ms=%.0f press_turn=%d release_ms=%.0f release_turn=%d\n", level, corners,
-                narrowPress.Ms(), narrowPressAt + 1, narrowRelease.Ms(), narrowReleaseAt + 1);
+    std::printf("narrowest level=%d turns=%d press_ms=%.0f press_turn=%d release_ms=%.0f release_turn=%d\n",
+                level, corners, narrowPress.Ms(), narrowPressAt + 1, narrowRelease.Ms(), narrowReleaseAt + 1);
     return 0;
 }

@@ -188,7 +188,8 @@ struct Checker {
                 const int before = desc.pieces[turns[i - 1]->pieceIndex].side;
                 s.turn.entryInside = before == side ? inside : -inside;
             }
-            if (i + 1 < turns.size()) s.turn.next = desc.pieces[turns[i + 1]->pieceIndex].side == side ? 1 : -1;
+            if (i + 1 < turns.size())
+                s.turn.next = desc.pieces[turns[i + 1]->pieceIndex].side == side ? 1 : -1;
             inside = SwingPath::ExitInside(s.turn);
             out.push_back(s);
         }
@@ -213,28 +214,28 @@ struct Checker {
             const float entry = s.turn.entryInside;
             const float swing = p.radius - entry;
             const std::string turn = "the turn of " + PieceName(s.road->pieceIndex);
-            const std::string from =
-                s.first ? "from the start lane " + NumberText(desc.player.lane)
-                        : "coming in " + NumberText(std::abs(entry)) + " units " + (entry >= 0.f ? "inside" : "outside") +
-                              " its line after the turns before it";
+            const std::string from = s.first ? "from the start lane " + NumberText(desc.player.lane)
+                                             : "coming in " + NumberText(std::abs(entry)) + " units " +
+                                                   (entry >= 0.f ? "inside" : "outside") +
+                                                   " its line after the turns before it";
             const LevelDesc::Source& at = s.first ? desc.player.at : p.at;
             if (swing < Limits::SWING_RADIUS_MIN - 1e-3f) {
-                Fail(at, "the car swings only " + NumberText(swing) + " units from the post of " + turn + " " +
-                             from + "; a swing needs at least " + NumberText(Limits::SWING_RADIUS_MIN) +
+                Fail(at, "the car swings only " + NumberText(swing) + " units from the post of " + turn +
+                             " " + from + "; a swing needs at least " + NumberText(Limits::SWING_RADIUS_MIN) +
                              " to be made at all (a wider radius, or a lane farther out)");
                 return;
             }
             if (swing > p.radius + desc.halfWidth - Limits::SWING_WALL_MARGIN + 1e-3f) {
-                Fail(at, "the car swings " + NumberText(swing) + " units from the post of " + turn + " " + from +
-                             ", too near its outer wall at " + NumberText(p.radius + desc.halfWidth));
+                Fail(at, "the car swings " + NumberText(swing) + " units from the post of " + turn + " " +
+                             from + ", too near its outer wall at " + NumberText(p.radius + desc.halfWidth));
                 return;
             }
             const float inside = SwingPath::ExitInside(s.turn);
             if (std::abs(inside) > desc.halfWidth - Limits::EXIT_WALL_MARGIN + 1e-3f) {
                 Fail(p.at, turn + " leaves the car " + NumberText(std::abs(inside)) + " units " +
                                (inside >= 0.f ? "inside" : "outside") + " the line " + from +
-                               ", too near the exit's wall at " + NumberText(desc.halfWidth) + "; keep at least " +
-                               NumberText(Limits::EXIT_WALL_MARGIN) + " between them");
+                               ", too near the exit's wall at " + NumberText(desc.halfWidth) +
+                               "; keep at least " + NumberText(Limits::EXIT_WALL_MARGIN) + " between them");
                 return;
             }
         }
@@ -345,10 +346,11 @@ struct Checker {
                 TrackLayout::Pose pose = layout.PoseAt(d - shortBy, lane + stray);
                 const TrackLayout::Post* post = NearestPost(pose.position, desc.playerReach);
                 const bool ahead = post != nullptr &&
-                                   engine::AngleBetween(grid::YawDirection(pose.yaw), post->position - pose.position) <=
-                                       Limits::HOOK_ANGLE;
+                                   engine::AngleBetween(grid::YawDirection(pose.yaw),
+                                                        post->position - pose.position) <= Limits::HOOK_ANGLE;
                 if (ahead) continue;
-                Fail(at, who + ": the race pauses with the car up to " + NumberText(Limits::HINT_STOP_SHORT_MAX) +
+                Fail(at, who + ": the race pauses with the car up to " +
+                             NumberText(Limits::HINT_STOP_SHORT_MAX) +
                              " units short of the trigger, where no post lies within the player's reach of " +
                              NumberText(desc.playerReach) + " ahead; nothing could answer the hint");
                 return;
@@ -367,8 +369,9 @@ struct Checker {
                 break;
             }
         if (d >= firstTurn) {
-            Fail(at, who + " lies after the first turn, where the bots' places depend on their drifts; a push "
-                           "hint must come before the first turn");
+            Fail(at, who +
+                         " lies after the first turn, where the bots' places depend on their drifts; a push "
+                         "hint must come before the first turn");
             return;
         }
         const LevelDesc::CarStart& bot = desc.bots.front();
@@ -381,8 +384,8 @@ struct Checker {
             Fail(at, who + ": when the race pauses, bot 1 is " + NumberText(std::abs(ahead)) + " units " +
                          (ahead >= 0.f ? "ahead" : "behind") + " and " + NumberText(aside) +
                          " to the side, out of the fling (at most " + NumberText(Limits::FLING_AHEAD) +
-                         " ahead or behind, " + NumberText(Limits::FLING_ASIDE_MIN) + " to " + NumberText(fling) +
-                         " aside); nothing could answer the hint");
+                         " ahead or behind, " + NumberText(Limits::FLING_ASIDE_MIN) + " to " +
+                         NumberText(fling) + " aside); nothing could answer the hint");
         }
     }
 

@@ -15,7 +15,8 @@ float SwingPath::ReleaseTurn(const Turn& turn) {
     // exit) to where the car would end against the exit's inner wall: aim at its middle.
     const float late = neutral + (wall - turn.entryInside) / INWARD_PER_DEGREE;
     float aim = 0.5f * (turn.degrees - 45.f + late);
-    if (turn.next > 0) aim = std::min(aim, neutral + (EXIT_INSIDE_SAME_WAY - turn.entryInside) / INWARD_PER_DEGREE);
+    if (turn.next > 0)
+        aim = std::min(aim, neutral + (EXIT_INSIDE_SAME_WAY - turn.entryInside) / INWARD_PER_DEGREE);
     return std::clamp(aim, earliest, middle);
 }
 

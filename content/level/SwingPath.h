@@ -21,10 +21,10 @@ namespace content {
 /// Lanes here are offsets from a centre line toward the turn's post (positive: inside).
 struct SwingPath {
     struct Turn {
-        float degrees = 90.f;      ///< 90 for a corner, 180 for a u-turn
-        float entryInside = 0.f;   ///< how far inside the entry's centre line the swing begins
-        int next = 0;              ///< the next turn: +1 the same way, -1 the other way, 0 none
-        float halfWidth = 8.f;     ///< of the road
+        float degrees = 90.f;     ///< 90 for a corner, 180 for a u-turn
+        float entryInside = 0.f;  ///< how far inside the entry's centre line the swing begins
+        int next = 0;             ///< the next turn: +1 the same way, -1 the other way, 0 none
+        float halfWidth = 8.f;    ///< of the road
     };
 
     /// Degrees before the heading lines up with the exit at which the driver lets go: the

@@ -89,11 +89,13 @@ bool Autopilot::TrialPress(engine::Engine& engine, const game::CarMovement& car,
     // A press timed off on purpose is made whether or not the post is in reach yet, and
     // once: pressed too early, the hook flies sideways and the turn is missed.
     if (_trial.corner < 0 || _trial.release || !_corners || _trialPressed) return false;
-    if (_lastReleased != _trial.corner - 1 || _trial.corner >= static_cast<int>(_corners->size())) return false;
+    if (_lastReleased != _trial.corner - 1 || _trial.corner >= static_cast<int>(_corners->size()))
+        return false;
     engine::Vec3 to = (*_corners)[static_cast<size_t>(_trial.corner)].post - t.Position();
     to.y = 0.f;
     const float late = static_cast<float>(_trial.frames) * kFrame * car._currentSpeed;
-    if (glm::dot(to, t.Forward()) > kPressAhead - late || engine::AngleBetween(t.Forward(), to) > kHookAhead) return false;
+    if (glm::dot(to, t.Forward()) > kPressAhead - late || engine::AngleBetween(t.Forward(), to) > kHookAhead)
+        return false;
     _trialPressed = true;
     Press(engine, glm::dot(to, t.Right()) >= 0.f);
     return true;
@@ -206,7 +208,8 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
         // Like a player: press a moment before the post comes abeam (at once while a hint
         // waits for the move).
         const CornerInfo* target = CornerAt(hook->grapPoint->Object().transform.Position());
-        if (_trial.corner >= 0 && !_trial.release && IndexOf(target) == _trial.corner) return;  // TrialPress's
+        if (_trial.corner >= 0 && !_trial.release && IndexOf(target) == _trial.corner)
+            return;  // TrialPress's
         const float late = static_cast<float>(OffsetFor(target, false)) * kFrame * car->_currentSpeed;
         const bool soon = glm::dot(to, t.Forward()) <= kPressAhead - late || gm->isHintEnable;
         if (soon && engine::AngleBetween(t.Forward(), to) <= kHookAhead) Press(engine, glm::dot(to, t.Right()) >= 0.f);

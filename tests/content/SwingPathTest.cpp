@@ -23,10 +23,10 @@ TEST(SwingPath, LetsGoInTheMiddleUnlessTheNextSwingOrAWallNeedsItSooner) {
     };
     const Case cases[] = {
         {Turn(90.f, -0.85f, -1), 74.f},  // outside the line, the next turn the other way: the middle
-        {Turn(90.f, 0.f, 0), 74.f},      {Turn(180.f, 0.f, -1), 164.f},
-        {Turn(90.f, 0.f, 1), 66.f},      // the next turn the same way: leave it 1.4 inside, no more
-        {Turn(90.f, 1.4f, 1), 52.f},     // already there: hold the lane
-        {Turn(90.f, 4.f, 1), 52.f},      // never earlier than the window allows
+        {Turn(90.f, 0.f, 0), 74.f},       {Turn(180.f, 0.f, -1), 164.f},
+        {Turn(90.f, 0.f, 1), 66.f},        // the next turn the same way: leave it 1.4 inside, no more
+        {Turn(90.f, 1.4f, 1), 52.f},       // already there: hold the lane
+        {Turn(90.f, 4.f, 1), 52.f},        // never earlier than the window allows
         {Turn(90.f, 4.f, -1, 6.f), 52.f},  // a narrow road, a tight swing: the window has closed
         {Turn(90.f, 2.f, -1, 6.f), 56.f},  // the middle of 45° and the wall at 67°
     };

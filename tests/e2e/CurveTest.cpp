@@ -21,7 +21,8 @@ struct TurnWindows {
 
 std::vector<TurnWindows> Turns(const std::string& out) {
     std::vector<TurnWindows> turns;
-    const std::regex line(R"(turn +\d+ .* press (\d+ ms|hint pause) +\(([-+]\d+)\.\.([-+]\d+)\) +release +(\d+) ms \(([-+]\d+)\.\.([-+]\d+)\))");
+    const std::regex line(
+        R"(turn +\d+ .* press (\d+ ms|hint pause) +\(([-+]\d+)\.\.([-+]\d+)\) +release +(\d+) ms \(([-+]\d+)\.\.([-+]\d+)\))");
     std::istringstream in(out);
     for (std::string text; std::getline(in, text);) {
         std::smatch m;
@@ -62,9 +63,10 @@ TEST(Curve, FindsBothWindowsOfEveryTurnAroundTheExactMove) {
 TEST(Curve, ANarrowerRoadNarrowsTheReleaseWindow) {
     TempDir dir;
     auto windowOf = [&](const char* halfWidth) {
-        std::string level = std::string("[track]\nhalf_width = ") + halfWidth +
-                            "\npieces = [{ straight = 100 }, { corner = \"right\" }, { straight = 80 },"
-                            " { corner = \"left\" }, { straight = 80 }]\n[player]\ndistance = 20\nlane = -0.85\n";
+        std::string level =
+            std::string("[track]\nhalf_width = ") + halfWidth +
+            "\npieces = [{ straight = 100 }, { corner = \"right\" }, { straight = 80 },"
+            " { corner = \"left\" }, { straight = 80 }]\n[player]\ndistance = 20\nlane = -0.85\n";
         auto run = TetherProcess::RunProgram(TETHER_CURVE_BINARY, {"1", dir.Write(halfWidth, level)});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         auto turns = Turns(run.out);

@@ -53,8 +53,8 @@ TetherProcess::Result TetherProcess::Run(const std::vector<std::string>& args, c
     return RunProgram(Binary(), args, env);
 }
 
-TetherProcess::Result TetherProcess::RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                                const Env& env) {
+TetherProcess::Result TetherProcess::RunProgram(const std::string& program,
+                                                const std::vector<std::string>& args, const Env& env) {
     Result r;
     // Anonymous files rather than pipes: the child may write more than a pipe holds, and
     // nothing here has to read while it runs.
