@@ -251,8 +251,8 @@ void Paint(UiTexture& tex, Icon icon, int cx, int cy, int cell, int padding) {
 
 void Paint(UiTexture& tex, Icon icon) {
     const int index = static_cast<int>(icon);
-    Paint(tex, icon, (index % IconAtlas::kColumns) * IconAtlas::kCell, (index / IconAtlas::kColumns) * IconAtlas::kCell,
-          IconAtlas::kCell, IconAtlas::kPadding);
+    Paint(tex, icon, (index % IconAtlas::kColumns) * IconAtlas::kCell,
+          (index / IconAtlas::kColumns) * IconAtlas::kCell, IconAtlas::kCell, IconAtlas::kPadding);
 }
 
 }  // namespace

@@ -19,11 +19,8 @@ TEST(PixelRatioGovernor, StepsRunFromTheScreensDensityDownToOne) {
         std::vector<double> steps;
     };
     const Case cases[] = {
-        {3.0, 2.0, {2.0, 1.5, 1.0}},
-        {2.0, 2.0, {2.0, 1.5, 1.0}},
-        {1.5, 2.0, {1.5, 1.0}},
-        {1.0, 2.0, {1.0}},
-        {0.75, 2.0, {0.75}},
+        {3.0, 2.0, {2.0, 1.5, 1.0}}, {2.0, 2.0, {2.0, 1.5, 1.0}}, {1.5, 2.0, {1.5, 1.0}},
+        {1.0, 2.0, {1.0}},           {0.75, 2.0, {0.75}},
     };
     for (const Case& c : cases) {
         PixelRatioGovernor g(c.device, c.max);

@@ -391,6 +391,7 @@ test('held sideways: a notice to turn, and when the player insists, the halves o
   await page.setViewportSize(SIDEWAYS);
   let s = await waitForState((st) => st.covered && st.timeScale === 0, 'the notice to cover and pause the game');
   assert.equal(await page.isVisible('#turn'), true);
+  await page.screenshot({ path: path.join(OUTPUT, 'turn.png') });
   const readable = await page.evaluate(() => ({
     text: parseFloat(getComputedStyle(document.querySelector('#turn p')).fontSize),
     button: document.getElementById('sideways').getBoundingClientRect().height,
@@ -420,6 +421,7 @@ test('held sideways: a notice to turn, and when the player insists, the halves o
     }
     assert.equal(s.alive, true, 'the car still races');
   }
+  await page.screenshot({ path: path.join(OUTPUT, 'sideways.png') });
   await page.setViewportSize(VIEWPORT);
 });
 

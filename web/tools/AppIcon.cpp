@@ -37,8 +37,10 @@ void Over(std::vector<engine::Vec3>& rgb, int size, const engine::UiTexture& pic
 
 bool Write(const std::string& dir, int size) {
     std::vector<engine::Vec3> rgb(static_cast<size_t>(size) * size, kBackground);
-    const auto disc = engine::IconAtlas::Picture(engine::Icon::Circle, static_cast<int>(std::lround(size * kDiscShare)));
-    const auto flag = engine::IconAtlas::Picture(engine::Icon::Flag, static_cast<int>(std::lround(size * kFlagShare)));
+    const auto disc =
+        engine::IconAtlas::Picture(engine::Icon::Circle, static_cast<int>(std::lround(size * kDiscShare)));
+    const auto flag =
+        engine::IconAtlas::Picture(engine::Icon::Flag, static_cast<int>(std::lround(size * kFlagShare)));
     Over(rgb, size, disc, kDisc);
     Over(rgb, size, flag, engine::Vec3(1.f));
     std::vector<uint8_t> out(rgb.size() * 3);

@@ -74,9 +74,11 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const Options& options) {
         return nullptr;
     }
     c->_context = context;
-    c->_governor = std::make_unique<PixelRatioGovernor>(emscripten_get_device_pixel_ratio(), c->_maxPixelRatio);
+    c->_governor =
+        std::make_unique<PixelRatioGovernor>(emscripten_get_device_pixel_ratio(), c->_maxPixelRatio);
     emscripten_set_webglcontextlost_callback(c->_selector.c_str(), c.get(), EM_FALSE, &Callbacks::Lost);
-    emscripten_set_webglcontextrestored_callback(c->_selector.c_str(), c.get(), EM_FALSE, &Callbacks::Restored);
+    emscripten_set_webglcontextrestored_callback(c->_selector.c_str(), c.get(), EM_FALSE,
+                                                 &Callbacks::Restored);
     c->FollowPageSize();
     return c;
 }

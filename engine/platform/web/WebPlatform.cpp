@@ -97,7 +97,8 @@ struct WebPlatform::Callbacks {
 
 WebPlatform::WebPlatform(WebCanvas* canvas) : _canvas(canvas) {
     EmscriptenVisibilityChangeEvent status;
-    if (emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS) _visible = _pageVisible = !status.hidden;
+    if (emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS)
+        _visible = _pageVisible = !status.hidden;
     Callbacks::Register(this, true);
 }
 
