@@ -6,7 +6,7 @@
 // again, a hold of the right half (the hook shows in the very next frame), a look at the
 // screen, a lost and restored WebGL context, the phone turned sideways, a hidden page, a
 // sound switch that must survive a reload, the drawing buffer at each density, a reload
-// with no network, a new build served over the old one, a first visit on a slow network,
+// with no network, a new build served over the old one, first visits on slow networks,
 // and a console that stayed free of errors all along.
 //
 // TETHER_WEB_ROOT is the web build folder; its site/ is copied to a folder of the test's
@@ -45,8 +45,12 @@ const CHROMIUM_FLAGS = [
 // Software rendering is slow: waits are generous, and every one polls the game's state.
 const LOAD_TIMEOUT_MS = 120000;
 const STEP_TIMEOUT_MS = 60000;
-// A phone on a slow 4G network: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips.
-const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1600000 / 8, uploadThroughput: 750000 / 8 };
+// Phone networks, as Chromium emulates them: slow 4G (1.6 Mbit/s down, 750 kbit/s up,
+// 150 ms round trips) and slow 3G (400 kbit/s both ways, 400 ms).
+const NETWORKS = {
+  slow4g: { offline: false, latency: 150, downloadThroughput: 1600000 / 8, uploadThroughput: 750000 / 8 },
+  slow3g: { offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8 },
+};
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -282,6 +286,12 @@ test('a first visit downloads the game and its offline copy, compressed, within 
   assert.equal(s.started, false);
   assert.equal(s.ready, false, 'the game waits for the tap');
   await page.waitForFunction(() => window.tether.offline, null, { timeout: LOAD_TIMEOUT_MS });
+  // The loading bar counted every byte of every game file.
+  const loading = await page.evaluate(() => window.tether.loading);
+  const version = versionOf(path.join(served, 'site'));
+  const sizes = ['tether.js', 'tether.wasm', 'tether.data']
+    .reduce((sum, f) => sum + fs.statSync(path.join(served, 'site', version, f)).size, 0);
+  assert.deepEqual(loading, { total: sizes, done: sizes });
 
   const got = server.responses.filter((r) => r.status === 200);
   const total = got.reduce((sum, r) => sum + r.bytes, 0);
@@ -546,20 +556,23 @@ test('a new build served over the old one runs whole from the second reload on',
   assert.ok(caches.includes(`tether-${b}`), 'the new build is cached');
 });
 
-test('a first visit on a slow 4G network', async () => {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tether-chromium-slow-'));
-  const { ctx, p } = await launch(dir);
-  try {
-    const session = await ctx.newCDPSession(p);
-    await session.send('Network.enable');
-    await session.send('Network.emulateNetworkConditions', SLOW_4G);
-    const begin = Date.now();
-    await p.goto(`${baseUrl}/index.html?seed=7`);
-    await p.waitForSelector('#start.ready', { timeout: LOAD_TIMEOUT_MS });
-    timing.slow4gReadyMs = Date.now() - begin;
-  } finally {
-    await ctx.close();
-    fs.rmSync(dir, { recursive: true, force: true });
+test('a first visit on slow phone networks', async () => {
+  timing.readyMs = {};
+  for (const [name, conditions] of Object.entries(NETWORKS)) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tether-chromium-slow-'));
+    const { ctx, p } = await launch(dir);
+    try {
+      const session = await ctx.newCDPSession(p);
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions', conditions);
+      const begin = Date.now();
+      await p.goto(`${baseUrl}/index.html?seed=7`);
+      await p.waitForSelector('#start.ready', { timeout: LOAD_TIMEOUT_MS });
+      timing.readyMs[name] = Date.now() - begin;
+    } finally {
+      await ctx.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   }
 });
 
