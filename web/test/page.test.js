@@ -4,7 +4,7 @@
 // page, like one player: a first visit (what it downloads, the icons it installs with),
 // the start screen, a tap to play and a tap on START, full screen given up and offered
 // again, a hold of the right half (the hook shows in the very next frame), a look at the
-// screen, a lost and restored WebGL context, the phone turned sideways, a hidden page, a
+// screen, a notch kept clear of, a lost and restored WebGL context, the phone turned sideways, a hidden page, a
 // sound switch that must survive a reload, the drawing buffer at each density, a reload
 // with no network, a new build served over the old one, first visits on slow networks,
 // and a console that stayed free of errors all along.
@@ -377,6 +377,17 @@ test('holding the right half throws the hook, shown in the next frame', async ()
 test('a screenshot is not blank', async () => {
   const colours = await coloursOnScreen('race.png');
   assert.ok(colours > 100, `only ${colours} colours on screen`);
+});
+
+test('the screens keep clear of a notch and a home bar', async () => {
+  const before = (await state()).buttons.settings;
+  // What env(safe-area-inset-*) gives on a phone with a notch (headless Chromium has none).
+  await page.evaluate(() => { window.Module.safeArea = [0, 47, 0, 34]; });
+  const moved = await waitForState((st) => st.buttons.settings && st.buttons.settings.y >= before.y + 40,
+    'the settings button to move below the notch');
+  assert.ok(moved.buttons.settings.y >= 47, `the settings button at y = ${moved.buttons.settings.y}`);
+  await page.evaluate(() => { window.Module.safeArea = [0, 0, 0, 0]; });
+  await waitForState((st) => Math.abs(st.buttons.settings.y - before.y) < 1, 'the settings button to move back');
 });
 
 test('a lost WebGL context is rebuilt and the game draws again', async () => {
