@@ -27,6 +27,9 @@ using WindowPlatform = SdlPlatform;
 #endif
 
 WindowedRuntime::~WindowedRuntime() {
+#ifdef __EMSCRIPTEN__
+    if (window) window->SetContextHandlers({}, {});  // they call into the renderer
+#endif
     engine.reset();  // the renderer goes while the context is still there
     window.reset();
 }
@@ -54,6 +57,12 @@ bool AddWindowedWorldSystems(WindowedRuntime& rt, const std::string& settingsPat
     glOpts.contextAlive = [] { return RuntimeWindow::HasCurrentContext(); };
     auto backend = GlRenderBackend::Create(glOpts);
     if (!backend) return false;
+#ifdef __EMSCRIPTEN__
+    // A page's context can be taken away and given back: drawing stops with it, and the
+    // renderer makes its GL objects again from what the engine still holds.
+    GlRenderBackend* gl = backend.get();
+    window->SetContextHandlers([gl] { gl->DropGlObjects(); }, [gl] { gl->RebuildGlObjects(); });
+#endif
     e.AddSystem(std::make_unique<UiSystem>());
     PhysicsWorld& physics = e.AddSystem(std::make_unique<PhysicsWorld>());
     e.AddSystem(std::make_unique<Tweens>());

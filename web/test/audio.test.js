@@ -4,7 +4,7 @@
 // shows. Played like web.page (Debian's Chromium on a phone's screen, driven by
 // playwright-core), on a page of its own.
 //
-// TETHER_WEB_ROOT is the web build folder; it is served on 127.0.0.1 only.
+// TETHER_WEB_ROOT is the web build folder; its site/ is served on 127.0.0.1 only.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -15,6 +15,7 @@ const path = require('node:path');
 const { chromium } = require('playwright-core');
 
 const ROOT = path.resolve(process.env.TETHER_WEB_ROOT || path.join(__dirname, '..', '..', 'build-web'));
+const SITE = path.join(ROOT, 'site');
 const VIEWPORT = { width: 390, height: 844 };
 const LOAD_TIMEOUT_MS = 120000;
 const STEP_TIMEOUT_MS = 60000;
@@ -91,11 +92,10 @@ const setHidden = (hidden) => page.evaluate((h) => {
 }, hidden);
 
 test.before(async () => {
-  for (const file of ['index.html', 'tether.js', 'tether.wasm'])
-    assert.ok(fs.existsSync(path.join(ROOT, file)), `${file} missing in ${ROOT}: run make web`);
+  assert.ok(fs.existsSync(path.join(SITE, 'index.html')), `index.html missing in ${SITE}: run make web`);
   const executablePath = findOnPath(['chromium', 'chromium-browser']);
   assert.ok(executablePath, 'Chromium is not on PATH: run scripts/web-test-setup.sh');
-  server = await serve(ROOT);
+  server = await serve(SITE);
   userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tether-chromium-audio-'));
   context = await chromium.launchPersistentContext(userDataDir, {
     executablePath,
