@@ -3,7 +3,7 @@ BUILD ?= build
 WERROR := $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build play test bench clean
+.PHONY: all setup configure build play test bench curve clean
 
 all: build
 
@@ -26,6 +26,9 @@ test: setup build
 
 bench: setup build
 	./$(BUILD)/bench/tether_bench
+
+curve: setup build
+	@JOBS=$(JOBS) sh scripts/curve.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -68,6 +68,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     auto* printDailyOpt =
         cli.add_option("--print-daily", printDaily, "Write the daily track of that day (YYYYMMDD) as a level file to standard output, and stop")
             ->check(kDate);
+    cli.add_option("--record-audio", o.recordAudioPath,
+                   "Write the game's mixed sound as a stereo WAV (44.1 kHz, 16-bit), in step with the fixed frame time "
+                   "of --headless or --offscreen");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -92,6 +95,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     }
     if (*dailyOpt) o.daily = daily;
     if (*printDailyOpt) o.printDaily = printDaily;
+    if (!o.recordAudioPath.empty() && !o.FixedFrameTime()) {
+        std::fprintf(stderr, "tether: --record-audio needs --headless or --offscreen\n");
+        return 2;
+    }
     if (*levelOpt) o.level = level;
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;

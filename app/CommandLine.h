@@ -23,6 +23,7 @@ struct Options {
     int autoplayJitter = 0;         ///< --autoplay-jitter MS (0-1000): human timing for --autoplay
     std::optional<int> daily;       ///< --daily YYYYMMDD: play that day's track
     std::optional<int> printDaily;  ///< --print-daily YYYYMMDD: write that day's level file and stop
+    std::string recordAudioPath;    ///< --record-audio FILE (headless or offscreen runs)
 
     /// Runs without a real window: headless or offscreen, both on a fixed frame time.
     bool FixedFrameTime() const { return headless || offscreen; }

@@ -15,6 +15,7 @@
 #include "content/run/RunDirector.h"
 #include "content/scene/GameScenes.h"
 #include "content/sounds/GameSounds.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Headless.h"
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     }
     // Composing the sounds takes about as long as the window and the renderer take to start,
     // so other threads compose them meanwhile; registering the scenes waits for what is left.
-    content::StartComposingGameSounds();
+    // A run no one hears (headless or offscreen, not recording) never composes them.
+    if (!opt.FixedFrameTime() || !opt.recordAudioPath.empty()) content::StartComposingGameSounds();
 
     content::LevelSet levels;
     std::string error;
@@ -151,6 +153,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    engine::AudioSystem* audio = e->FindSystem<engine::AudioSystem>();
+    if (!opt.recordAudioPath.empty()) {
+        if (!audio || !audio->StartRecording(opt.recordAudioPath, error)) {
+            std::fprintf(stderr, "tether: %s\n", audio ? error.c_str() : "no audio to record");
+            return 2;
+        }
+    }
     // A level file is played as its level (1 unless --level says otherwise), whatever level
     // the save holds: otherwise a save at level 3 would quietly play the shipped level 3.
     if (opt.level || !opt.levelFile.empty()) {
@@ -188,14 +197,18 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", director->Summary(*e).c_str());
         std::fflush(stdout);
+        if (audio && audio->IsRecording() && !audio->FinishRecording(error)) {
+            std::fprintf(stderr, "tether: the recording is incomplete: %s\n", error.c_str());
+            return false;
+        }
+        return true;
     };
 #ifdef __EMSCRIPTEN__
     // A page cannot loop by itself: the browser calls `frame` once per display frame.
-    engine::WebMainLoop::Run(frame, finish);
+    engine::WebMainLoop::Run(frame, [&] { finish(); });
 #else
     while (frame()) {
     }
-    finish();
-    return 0;
+    return finish() ? 0 : 1;
 #endif
 }

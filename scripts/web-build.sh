@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the browser version into the web build folder (default build-web/) with
-# Debian's emscripten: index.html, tether.js, tether.wasm and tether.data. Run
-# scripts/web-setup.sh first (make web does both).
+# Debian's emscripten; the site a phone downloads is its site/ folder (web/CMakeLists.txt
+# says what is in it). Run scripts/web-setup.sh first (make web does both).
 set -eu
 cd "$(dirname "$0")/.."
 OUT="${1:-build-web}"

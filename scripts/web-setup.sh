@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 OUT="${1:-build-web}"
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 
-PACKAGES="cmake ninja-build make python3 emscripten dpkg-dev
+PACKAGES="cmake ninja-build make python3 python3-fonttools brotli emscripten dpkg-dev
 libglm-dev libtomlplusplus-dev libcli11-dev libstb-dev libgtest-dev fonts-dejavu-core"
 missing=""
 for p in $PACKAGES; do

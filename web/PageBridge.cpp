@@ -1,12 +1,17 @@
 // What the page can read of the running game: one JSON object, rebuilt on each call,
 // for the page's own script and the browser tests (which press the screen where the
-// game draws its buttons). Read only: nothing here changes the game.
+// game draws its buttons). Read only, but for one switch: the page's own notices (a
+// "turn your phone" screen) cover the game, which then pauses as if hidden.
 #include <cstdio>
 #include <string>
 
 #include "content/scene/Screens.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "game/car/CarMovement.h"
@@ -35,6 +40,41 @@ std::string Rect(const engine::Button* button) {
 engine::Button* ButtonIn(engine::Engine& e, const char* panelTag) {
     engine::GameObject* panel = e.FindWithTag(panelTag);
     return panel ? panel->GetComponentInChildren<engine::Button>() : nullptr;
+}
+
+/// Whether the player's hook is out, grappled or slinging: what a press shows first.
+bool HookShows(engine::Engine& e) {
+    engine::GameObject* player = e.FindWithTag(game::Constants::Tags::PLAYER);
+    if (!player) return false;
+    auto* hook = player->GetComponentInChildren<game::Grappling>();
+    auto* car = player->GetComponentInChildren<game::CarMovement>();
+    return (hook && (hook->_isDrawLine || hook->_isGrapped)) || (car && car->_isSlinging);
+}
+
+std::string GlState(engine::Engine& e) {
+    bool lost = false, objects = false;
+    int rebuilds = 0;
+    double ratio = 0.0;
+    if (auto* platform = e.FindSystem<engine::WebPlatform>()) {
+        if (engine::WebCanvas* canvas = platform->Canvas()) {
+            lost = canvas->ContextLost();
+            ratio = canvas->PixelRatio();
+        }
+    }
+    long long drawn = 0;
+    if (auto* render = e.FindSystem<engine::RenderSystem>()) {
+        drawn = render->FramesRendered();
+        if (auto* gl = dynamic_cast<engine::GlRenderBackend*>(&render->Backend())) {
+            objects = gl->HasGlObjects();
+            rebuilds = gl->Rebuilds();
+        }
+    }
+    char buf[192];
+    std::snprintf(buf, sizeof buf,
+                  ",\"gl\":{\"lost\":%s,\"objects\":%s,\"rebuilds\":%d,\"framesRendered\":%lld}"
+                  ",\"pixelRatio\":%.3f",
+                  Bool(lost), Bool(objects), rebuilds, drawn, ratio);
+    return buf;
 }
 
 std::string State() {
@@ -93,6 +133,7 @@ std::string State() {
     char size[64];
     std::snprintf(size, sizeof size, ",\"screenPixels\":[%.0f,%.0f]", pixels.x, pixels.y);
     s += size;
+    s += GlState(e);
     s += ",\"buttons\":{\"start\":" + Rect(ButtonIn(e, content::Screens::START_PANEL_TAG));
     s += ",\"settings\":" + Rect(settings);
     s += ",\"sound\":" + Rect(panel ? panel->_soundBtn.Get() : nullptr);
@@ -103,6 +144,23 @@ std::string State() {
 }
 
 }  // namespace
+
+/// Whether the hook shows (1) or not (0), without building the whole state: the page
+/// asks after every frame while it measures how soon a touch shows.
+extern "C" __attribute__((used, visibility("default"))) int tether_page_hook_shows() {
+    game::GameManager* gm = game::GameManager::Instance;
+    return gm && HookShows(gm->GetEngine()) ? 1 : 0;
+}
+
+/// The page's notice covers the game (1) or no longer does (0); 0 back while there is no
+/// game yet to tell (the page asks again after the next frame).
+extern "C" __attribute__((used, visibility("default"))) int tether_page_cover(int covered) {
+    game::GameManager* gm = game::GameManager::Instance;
+    auto* platform = gm ? gm->GetEngine().FindSystem<engine::WebPlatform>() : nullptr;
+    if (!platform) return 0;
+    platform->SetCovered(covered != 0);
+    return 1;
+}
 
 /// The state as JSON; the text stays valid until the next call.
 extern "C" __attribute__((used, visibility("default"))) const char* tether_page_state() {

@@ -90,3 +90,11 @@ list(PREPEND CMAKE_MODULE_PATH ${TETHER_WEB_DIR}/cmake)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Level files are read without exceptions (a page has no exception catching by default).
 add_compile_definitions(TOML_EXCEPTIONS=0)
+
+# A phone downloads every byte of the page: the browser build is optimised for size, and
+# its link optimises across every library (Bullet included) and drops what nothing calls.
+foreach(_lang C CXX)
+  set(CMAKE_${_lang}_FLAGS_RELEASE "-Oz -DNDEBUG")
+endforeach()
+add_compile_options(-flto)
+add_link_options(-flto -Oz)

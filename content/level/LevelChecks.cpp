@@ -7,6 +7,7 @@
 
 #include "content/level/GridMath.h"
 #include "content/level/NumberText.h"
+#include "content/level/SwingPath.h"
 
 namespace content {
 
@@ -163,6 +164,83 @@ struct Checker {
         }
     }
 
+    // The turns the car reaches, in order, with where the driver's swings bring it into each
+    // (from the start lane on) and what the driver makes of it (see SwingPath).
+    struct Swing {
+        const TrackLayout::RoadPiece* road;
+        SwingPath::Turn turn;
+        bool first;
+    };
+    std::vector<Swing> SwingsOfTheRace() const {
+        std::vector<const TrackLayout::RoadPiece*> turns;
+        for (const TrackLayout::RoadPiece& road : layout.road)
+            if (IsTurn(road.kind) && road.startDistance >= desc.player.distance) turns.push_back(&road);
+        std::vector<Swing> out;
+        float inside = 0.f;
+        for (size_t i = 0; i < turns.size(); ++i) {
+            const int side = desc.pieces[turns[i]->pieceIndex].side;
+            Swing s{turns[i], {}, i == 0};
+            s.turn.degrees = turns[i]->kind == Kind::UTurn ? 180.f : 90.f;
+            s.turn.halfWidth = desc.halfWidth;
+            if (i == 0) {
+                s.turn.entryInside = desc.player.lane * static_cast<float>(side);
+            } else {
+                const int before = desc.pieces[turns[i - 1]->pieceIndex].side;
+                s.turn.entryInside = before == side ? inside : -inside;
+            }
+            if (i + 1 < turns.size())
+                s.turn.next = desc.pieces[turns[i + 1]->pieceIndex].side == side ? 1 : -1;
+            inside = SwingPath::ExitInside(s.turn);
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    // The lane (positive right of the line) the car drives in at `distance`, as the driver's
+    // swings leave it: the start lane before the first turn, then each turn's exit.
+    float ExpectedLane(float distance) const {
+        float lane = desc.player.lane;
+        for (const Swing& s : SwingsOfTheRace()) {
+            if (s.road->endDistance > distance) break;
+            lane = SwingPath::ExitInside(s.turn) * static_cast<float>(desc.pieces[s.road->pieceIndex].side);
+        }
+        return lane;
+    }
+
+    // Every turn the car reaches is swung wide enough and left inside the road.
+    void Swings() {
+        for (const Swing& s : SwingsOfTheRace()) {
+            const LevelDesc::Piece& p = desc.pieces[s.road->pieceIndex];
+            const float entry = s.turn.entryInside;
+            const float swing = p.radius - entry;
+            const std::string turn = "the turn of " + PieceName(s.road->pieceIndex);
+            const std::string from = s.first ? "from the start lane " + NumberText(desc.player.lane)
+                                             : "coming in " + NumberText(std::abs(entry)) + " units " +
+                                                   (entry >= 0.f ? "inside" : "outside") +
+                                                   " its line after the turns before it";
+            const LevelDesc::Source& at = s.first ? desc.player.at : p.at;
+            if (swing < Limits::SWING_RADIUS_MIN - 1e-3f) {
+                Fail(at, "the car swings only " + NumberText(swing) + " units from the post of " + turn +
+                             " " + from + "; a swing needs at least " + NumberText(Limits::SWING_RADIUS_MIN) +
+                             " to be made at all (a wider radius, or a lane farther out)");
+                return;
+            }
+            if (swing > p.radius + desc.halfWidth - Limits::SWING_WALL_MARGIN + 1e-3f) {
+                Fail(at, "the car swings " + NumberText(swing) + " units from the post of " + turn + " " +
+                             from + ", too near its outer wall at " + NumberText(p.radius + desc.halfWidth));
+                return;
+            }
+            const float inside = SwingPath::ExitInside(s.turn);
+            if (std::abs(inside) > desc.halfWidth - Limits::EXIT_WALL_MARGIN + 1e-3f) {
+                Fail(p.at, turn + " leaves the car " + NumberText(std::abs(inside)) + " units " +
+                               (inside >= 0.f ? "inside" : "outside") + " the line " + from +
+                               ", too near the exit's wall at " + NumberText(desc.halfWidth) +
+                               "; keep at least " + NumberText(Limits::EXIT_WALL_MARGIN) + " between them");
+                return;
+            }
+        }
+    }
+
     void Car(const LevelDesc::CarStart& car, const std::string& who) {
         const TrackLayout::RoadPiece* piece = layout.PieceAt(car.distance);
         if (piece == nullptr || piece->kind != Kind::Straight) {
@@ -241,6 +319,8 @@ struct Checker {
             bool hookable =
                 post != nullptr && engine::AngleBetween(grid::YawDirection(pose.yaw),
                                                         post->position - pose.position) <= Limits::HOOK_ANGLE;
+            if (sling && post != nullptr && hookable) SlingFromWhereTheCarStops(d, who, hint.at);
+            if (!sling && desc.bots.size() > 0 && !hookable) PushFromWhereTheCarStops(d, who, hint.at);
             if (sling && post == nullptr) {
                 Fail(hint.at, who + ": no post lies within the player's reach of " +
                                   NumberText(desc.playerReach) + " there, so the hinted move cannot be made");
@@ -254,6 +334,58 @@ struct Checker {
                      who + ": the post of " + PieceName(post->pieceIndex) +
                          " is within reach there, so a press would hook it instead of pushing a bot");
             }
+        }
+    }
+
+    // The race pauses with the car's nose in the trigger: from every place it may stand then,
+    // a post must lie in reach and ahead, or nothing can answer the hint.
+    void SlingFromWhereTheCarStops(float d, const std::string& who, const LevelDesc::Source& at) {
+        const float lane = ExpectedLane(d);
+        for (float shortBy : {Limits::HINT_STOP_SHORT_MIN, Limits::HINT_STOP_SHORT_MAX}) {
+            for (float stray : {-Limits::LANE_TOLERANCE, 0.f, Limits::LANE_TOLERANCE}) {
+                TrackLayout::Pose pose = layout.PoseAt(d - shortBy, lane + stray);
+                const TrackLayout::Post* post = NearestPost(pose.position, desc.playerReach);
+                const bool ahead = post != nullptr &&
+                                   engine::AngleBetween(grid::YawDirection(pose.yaw),
+                                                        post->position - pose.position) <= Limits::HOOK_ANGLE;
+                if (ahead) continue;
+                Fail(at, who + ": the race pauses with the car up to " +
+                             NumberText(Limits::HINT_STOP_SHORT_MAX) +
+                             " units short of the trigger, where no post lies within the player's reach of " +
+                             NumberText(desc.playerReach) + " ahead; nothing could answer the hint");
+                return;
+            }
+        }
+    }
+
+    // Where the cars stand when a push hint pauses the race is known only before the first
+    // turn (after it, the bots' drifts and their hooks' random delays decide); there the first
+    // bot, the one the hint watches, must stand where a sideways throw catches it.
+    void PushFromWhereTheCarStops(float d, const std::string& who, const LevelDesc::Source& at) {
+        float firstTurn = layout.raceLength;
+        for (const TrackLayout::RoadPiece& road : layout.road)
+            if (IsTurn(road.kind)) {
+                firstTurn = road.startDistance;
+                break;
+            }
+        if (d >= firstTurn) {
+            Fail(at, who +
+                         " lies after the first turn, where the bots' places depend on their drifts; a push "
+                         "hint must come before the first turn");
+            return;
+        }
+        const LevelDesc::CarStart& bot = desc.bots.front();
+        const float travel = std::max(0.f, d - Limits::HINT_STOP_SHORT_MIN - desc.player.distance);
+        const float ahead = bot.distance + travel * Limits::BOT_SPEED / Limits::PLAYER_SPEED -
+                            (desc.player.distance + travel);
+        const float aside = std::abs(bot.lane - desc.player.lane);
+        const float fling = desc.playerReach / 4.5f + Limits::FLING_ASIDE_BEYOND;
+        if (std::abs(ahead) > Limits::FLING_AHEAD || aside < Limits::FLING_ASIDE_MIN || aside > fling) {
+            Fail(at, who + ": when the race pauses, bot 1 is " + NumberText(std::abs(ahead)) + " units " +
+                         (ahead >= 0.f ? "ahead" : "behind") + " and " + NumberText(aside) +
+                         " to the side, out of the fling (at most " + NumberText(Limits::FLING_AHEAD) +
+                         " ahead or behind, " + NumberText(Limits::FLING_ASIDE_MIN) + " to " +
+                         NumberText(fling) + " aside); nothing could answer the hint");
         }
     }
 
@@ -282,6 +414,7 @@ std::vector<LoadError::Issue> CheckLevel(const LevelDesc& desc, const TrackLayou
     if (!c.issues.empty()) return c.issues;
     for (const TrackLayout::Post& post : layout.posts) c.PressWindow(post);
     c.Cars();
+    if (c.issues.empty()) c.Swings();
     c.Hints();
     c.ActiveWalls();
     return c.issues;

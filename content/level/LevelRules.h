@@ -56,6 +56,30 @@ struct LevelRules {
         static constexpr float CAR_BACK_MARGIN = 3.f;
         /// Least distance between two cars' start positions.
         static constexpr float CAR_SPACING = 5.f;
+        /// Least radius of a swing, the post's offset from the line less the lane the car
+        /// comes in on: nearer, the body yaws round so fast that only a sliver of presses
+        /// and releases gets through.
+        static constexpr float SWING_RADIUS_MIN = 9.f;
+        /// Road a swing keeps clear of a turn's outer wall, and the lane a turn leaves the car
+        /// on of the exit's walls (the car is still sliding sideways as it straightens).
+        static constexpr float SWING_WALL_MARGIN = 1.5f;
+        static constexpr float EXIT_WALL_MARGIN = 2.5f;
+        /// How far short of a hint trigger's middle the car's centre stands when the hint
+        /// pauses the race, at most and at least (its nose is in the trigger by then).
+        static constexpr float HINT_STOP_SHORT_MAX = 3.f;
+        static constexpr float HINT_STOP_SHORT_MIN = 1.5f;
+        /// How far the car may stray either side of the lane the checker expects it in.
+        static constexpr float LANE_TOLERANCE = 1.f;
+        /// Speeds of the player's car and of the bots from the start, units per second: a push
+        /// hint before the first turn finds each bot where these speeds put it.
+        static constexpr float PLAYER_SPEED = 18.f;
+        static constexpr float BOT_SPEED = 17.f;
+        /// Where a sideways throw catches a bot: its centre at most this far ahead of or behind
+        /// the car's centre, and between these distances to the side (the hook flies out to
+        /// a fifth of the reach: reach / 4.5).
+        static constexpr float FLING_AHEAD = 2.5f;
+        static constexpr float FLING_ASIDE_MIN = 1.f;
+        static constexpr float FLING_ASIDE_BEYOND = 1.f;  ///< beyond the hook's farthest point
     };
 
     /// Sizes of the objects the track builder places.

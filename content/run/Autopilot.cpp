@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/level/SwingPath.h"
 #include "content/level/TrackBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kPointer = 7;  // the autopilot's finger
 constexpr float kHookAhead = 80.f;  // degrees off the heading within which it throws
 constexpr float kPressAhead = 15.f;   // units before the post comes abeam
-constexpr float kReleaseLead = 24.f;  // degrees before the heading lines up with the exit
 constexpr float kPushSearch = 30.f;   // units around the car in which it looks for a bot to fling at
 constexpr float kFrame = 1.f / 60.f;  // seconds; headless and offscreen runs step at this rate
 constexpr float kOrbitPerSecond = 1.7f / 0.02f;  // degrees of swing a second, whatever the radius
@@ -40,11 +40,16 @@ int Autopilot::DrawOffsetFrames() {
 
 void Autopilot::SetDaily(const LevelDesc& desc) {
     _daily = CornersOf(desc, BuildTrackLayout(desc));
+    _dailyHalfWidth = desc.halfWidth;
 }
 
 void Autopilot::SetLevels(const LevelSet& levels) {
     _levels.clear();
-    for (const auto& desc : levels.levels) _levels.push_back(CornersOf(*desc, BuildTrackLayout(*desc)));
+    _halfWidths.clear();
+    for (const auto& desc : levels.levels) {
+        _levels.push_back(CornersOf(*desc, BuildTrackLayout(*desc)));
+        _halfWidths.push_back(desc->halfWidth);
+    }
 }
 
 void Autopilot::Press(engine::Engine& engine, bool right) {
@@ -70,6 +75,47 @@ void Autopilot::Release(engine::Engine& engine) {
     _pressOffset = DrawOffsetFrames();
 }
 
+float Autopilot::ReleaseTurn(const game::Grappling& hook, const engine::Transform& t) const {
+    if (!_corner || !hook.grapPoint) return _turn - SwingPath::LEAD_MIN;
+    // The swing keeps the radius of the closest approach: how far inside the entry's centre
+    // line that is decides how long to hold (see SwingPath).
+    const engine::Vec3 post = hook.grapPoint->Object().transform.Position();
+    const float radius = glm::length(engine::Vec2(post.x - t.Position().x, post.z - t.Position().z));
+    SwingPath::Turn turn;
+    turn.degrees = _turn;
+    turn.entryInside = _corner->radius - radius;
+    turn.halfWidth = _halfWidth;
+    const size_t index = static_cast<size_t>(IndexOf(_corner));
+    if (index + 1 < _corners->size()) turn.next = (*_corners)[index + 1].side == _corner->side ? 1 : -1;
+    return SwingPath::ReleaseTurn(turn);
+}
+
+bool Autopilot::TrialPress(engine::Engine& engine, const game::CarMovement& car, const engine::Transform& t) {
+    // A press timed off on purpose is made whether or not the post is in reach yet, and
+    // once: pressed too early, the hook flies sideways and the turn is missed.
+    if (_trial.corner < 0 || _trial.release || !_corners || _trialPressed) return false;
+    if (_lastReleased != _trial.corner - 1 || _trial.corner >= static_cast<int>(_corners->size()))
+        return false;
+    engine::Vec3 to = (*_corners)[static_cast<size_t>(_trial.corner)].post - t.Position();
+    to.y = 0.f;
+    const float late = static_cast<float>(_trial.frames) * kFrame * car._currentSpeed;
+    if (glm::dot(to, t.Forward()) > kPressAhead - late || engine::AngleBetween(t.Forward(), to) > kHookAhead)
+        return false;
+    _trialPressed = true;
+    Press(engine, glm::dot(to, t.Right()) >= 0.f);
+    return true;
+}
+
+int Autopilot::IndexOf(const CornerInfo* corner) const {
+    if (!corner || !_corners) return -1;
+    return static_cast<int>(corner - _corners->data());
+}
+
+int Autopilot::OffsetFor(const CornerInfo* corner, bool release) const {
+    if (_trial.corner < 0) return release ? _releaseOffset : _pressOffset;
+    return IndexOf(corner) == _trial.corner && _trial.release == release ? _trial.frames : 0;
+}
+
 const CornerInfo* Autopilot::CornerAt(const engine::Vec3& post) const {
     const CornerInfo* best = nullptr;
     float bestDistance = 1e30f;
@@ -93,9 +139,14 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     const std::string prefix = game::Constants::Values::LEVEL_SCENE_NAME;
     if (scene.rfind(prefix, 0) == 0) {
         size_t n = static_cast<size_t>(std::atoi(scene.c_str() + prefix.size()));
-        _corners = (n >= 1 && n <= _levels.size()) ? &_levels[n - 1] : nullptr;
+        const auto* corners = (n >= 1 && n <= _levels.size()) ? &_levels[n - 1] : nullptr;
+        if (corners != _corners) _lastReleased = -1;
+        _corners = corners;
+        if (corners) _halfWidth = _halfWidths[n - 1];
     } else if (scene == DAILY_SCENE) {
+        if (&_daily != _corners) _lastReleased = -1;
         _corners = &_daily;
+        _halfWidth = _dailyHalfWidth;
     }
     auto* car = player->GetComponent<game::CarMovement>();
     auto* hook = player->GetComponent<game::Grappling>();
@@ -111,6 +162,7 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
             _corner = hook->grapPoint ? CornerAt(hook->grapPoint->Object().transform.Position()) : nullptr;
             _swungAround = hook->grapPoint ? hook->grapPoint->Object().Id() : 0;
             _turn = _corner ? _corner->degrees : 90.f;
+            _releaseAt = ReleaseTurn(*hook, t);
         } else if (_slung) {
             _turned += std::fabs(engine::Wrap360(yaw - _lastYaw + 180.f) - 180.f);  // the sweep so far
         }
@@ -118,9 +170,12 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
         if (_slung) {
             // Let go a little before the heading lines up: the body, still yawed into the
             // turn, carries the car on inward while it straightens.
-            const float late = static_cast<float>(_releaseOffset) * kFrame * kOrbitPerSecond;
-            bool release = !car->_isSlinging || _turned >= _turn - kReleaseLead + late;
-            if (release) Release(engine);
+            const float late = static_cast<float>(OffsetFor(_corner, true)) * kFrame * kOrbitPerSecond;
+            bool release = !car->_isSlinging || _turned >= _releaseAt + late;
+            if (release) {
+                _lastReleased = std::max(_lastReleased, IndexOf(_corner));
+                Release(engine);
+            }
         } else if (_heldFrames > 150 || (!hook->_isDrawLine && _heldFrames > 2)) {
             Release(engine);  // the hook came back or never caught: let go and try again
         }
@@ -154,13 +209,17 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
         }
     }
 
+    if (TrialPress(engine, *car, t)) return;
     // Never hook again the post just swung around: after a u-turn it can still lie ahead.
     if (hook->grapPoint && !hook->_isDrawLine && hook->grapPoint->Object().Id() != _swungAround) {
         engine::Vec3 to = hook->grapPoint->Object().transform.Position() - t.Position();
         to.y = 0.f;
         // Like a player: press a moment before the post comes abeam (at once while a hint
         // waits for the move).
-        const float late = static_cast<float>(_pressOffset) * kFrame * car->_currentSpeed;
+        const CornerInfo* target = CornerAt(hook->grapPoint->Object().transform.Position());
+        if (_trial.corner >= 0 && !_trial.release && IndexOf(target) == _trial.corner)
+            return;  // TrialPress's
+        const float late = static_cast<float>(OffsetFor(target, false)) * kFrame * car->_currentSpeed;
         const bool soon = glm::dot(to, t.Forward()) <= kPressAhead - late || gm->isHintEnable;
         if (soon && engine::AngleBetween(t.Forward(), to) <= kHookAhead) Press(engine, glm::dot(to, t.Right()) >= 0.f);
     }

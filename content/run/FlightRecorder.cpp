@@ -26,7 +26,10 @@ const char* Bool(bool b) { return b ? "true" : "false"; }
 
 void Pose(std::string& s, const engine::GameObject& o) {
     engine::Vec3 p = o.transform.Position();
-    Append(s, "\"pos\":[%.4f,%.4f,%.4f],\"yaw\":%.3f", p.x, p.y, p.z, o.transform.EulerAngles().y);
+    // A hair under 360 would print as 360.000: the yaw is written in [0, 360).
+    float yaw = o.transform.EulerAngles().y;
+    if (yaw >= 359.9995f) yaw = 0.f;
+    Append(s, "\"pos\":[%.4f,%.4f,%.4f],\"yaw\":%.3f", p.x, p.y, p.z, yaw);
 }
 
 float SpeedOf(const engine::GameObject& o) {

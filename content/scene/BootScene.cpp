@@ -6,7 +6,10 @@
 #include "content/scene/Layers.h"
 #include "content/scene/Screens.h"
 #include "content/sounds/GameSounds.h"
+#include "content/sounds/SceneMixer.h"
+#include "content/sounds/SoundMix.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -75,6 +78,8 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels, const st
         sm._backMusic = sounds.music;
         sm._winMusic = sounds.win;
         sm._clickSound = sounds.click;
+        sm._musicVolume = SoundMix::kMusicVolume;
+        if (auto* audio = e.FindSystem<engine::AudioSystem>()) audio->SetMasterVolume(SoundMix::kMasterGain);
         auto source = [&](bool loop) {
             auto& s = managers.AddComponent<engine::AudioSource>();
             s.SetLoop(loop);
@@ -82,8 +87,14 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels, const st
         };
         sm._musicAudioSource = source(true);
         sm._winAudioSource = source(false);
+        sm._winAudioSource->SetVolume(SoundMix::kWinVolume);
         sm._clickSoundSource = source(false);
         sm._clickSoundSource->interfaceSound = true;  // heard on the pause card too
+        sm._clickSoundSource->SetVolume(SoundMix::kClickVolume);
+        auto& mixer = managers.AddComponent<SceneMixer>();
+        mixer._cheerSource = source(false);
+        mixer._cheerClip = sounds.cheer;
+        mixer._cheerVolume = SoundMix::kCheerVolume;
         managers.AddComponent<game::SocialSdkManager>();
 
         engine::GameObject& fill = Screens::BuildLoading(e);

@@ -5,6 +5,7 @@
 #include "content/scene/Layers.h"
 #include "content/scene/Palette.h"
 #include "content/scene/SceneKit.h"
+#include "content/sounds/SoundMix.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -87,16 +88,18 @@ Frame BuildFrame(engine::Engine& e, GameObject& root, int layer) {
 
 void AddAudio(engine::Engine& e, GameObject& root, game::AudioController& audio, const CarSounds& s) {
     GameObject& speakers = Child(e, root, "Audio");
-    auto source = [&](bool loop) {
+    auto source = [&](bool loop, bool running) {
         auto& src = speakers.AddComponent<engine::AudioSource>();
         src.SetLoop(loop);
+        SoundMix::SetUpCarSource(src, running);
         return &src;
     };
-    audio._engine = source(true);
-    audio._drift = source(true);
-    audio._brake = source(false);
-    audio._explode = source(false);
-    audio._hit = source(false);
+    audio._engine = source(true, true);
+    audio._drift = source(true, true);
+    audio._brake = source(false, true);
+    audio._explode = source(false, false);
+    audio._hit = source(false, false);
+    audio._hit->SetVolume(SoundMix::kHitVolume);
     audio._engineSound = s.engine;
     audio._driftSound = s.drift;
     audio._brakeSound = s.brake;

@@ -122,6 +122,8 @@ engine::AnimationClipPtr Slide(const char* name, float from, float to) {
 
 void BuildZones(engine::Engine& e, LevelScreens& out) {
     GameObject& root = CanvasRoot(e, "TouchZones", 0);
+    // The halves are the halves of the whole screen: thumbs rest at its very edges.
+    root.GetComponent<engine::Canvas>()->fitSafeArea = false;
     auto zone = [&](const char* name, Vec2 from, Vec2 to, engine::InputKey key) {
         GameObject& z = Node(e, root, name);
         RectOf(z).Stretch(from, to);

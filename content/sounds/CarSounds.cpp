@@ -22,7 +22,7 @@ float CyclePhase(float t, float hz) {
 }  // namespace
 
 Signal ComposeEngineLoop() {
-    constexpr float kLoop = 1.f;
+    constexpr float kLoop = kEngineLoopSeconds;
     // The noise is rendered this much longer and crossfaded into its own start.
     constexpr float kJoin = 0.1f;
     // Every periodic part fits a whole number of cycles into the loop, so the tones join
@@ -61,7 +61,7 @@ Signal ComposeEngineLoop() {
 }
 
 Signal ComposeDriftLoop() {
-    constexpr float kLoop = 2.f;
+    constexpr float kLoop = kDriftLoopSeconds;
     constexpr float kJoin = 0.15f;
     const float wobble = LoopFrequency(5.5f, kLoop);
     const float squealHz = LoopFrequency(1850.f, kLoop);
@@ -98,9 +98,10 @@ Signal ComposeDriftLoop() {
 }
 
 Signal ComposeBrake() {
-    constexpr float kHeld = 0.35f;
-    const Adsr envelope{0.04f, 0.1f, 0.8f, 0.45f};
-    Signal brake(envelope.Length(kHeld));
+    constexpr float kRelease = 0.45f;
+    constexpr float kHeld = kBrakeSeconds - kRelease;
+    const Adsr envelope{0.04f, 0.1f, 0.8f, kRelease};
+    Signal brake(kBrakeSeconds);
     // The pitch sinks as the wheels slow; the overtone sits a little off the octave,
     // which makes the squeal sound metallic rather than whistled. Sines, because the
     // upper harmonics of anything brighter this high would fold back as whistles.
@@ -121,7 +122,7 @@ Signal ComposeBrake() {
 }
 
 Signal ComposeExplosion() {
-    constexpr float kLength = 1.8f;
+    constexpr float kLength = kExplosionSeconds;
     constexpr float kRate = static_cast<float>(Signal::kDefaultRate);
     Signal blast(kLength);
 
@@ -158,7 +159,7 @@ Signal ComposeExplosion() {
 }
 
 Signal ComposeHit() {
-    constexpr float kLength = 0.4f;
+    constexpr float kLength = kHitSeconds;
     constexpr float kBaseHz = 520.f;
     // The modes of a struck bar are far from harmonic, which is what makes it metal; the
     // detuned twin of the lowest one beats against it like a shaken plate.

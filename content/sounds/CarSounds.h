@@ -5,6 +5,14 @@
 /// clip peaks near full scale and the source sets the level.
 namespace content {
 
+/// The clips' lengths in seconds, known without composing them: a silent run plays its
+/// sounds by their lengths alone.
+inline constexpr float kEngineLoopSeconds = 1.f;
+inline constexpr float kDriftLoopSeconds = 2.f;
+inline constexpr float kBrakeSeconds = 0.8f;
+inline constexpr float kExplosionSeconds = 1.8f;
+inline constexpr float kHitSeconds = 0.4f;
+
 /// A one-second engine loop at 60 firings a second, rich in harmonics so that it still
 /// reads as an engine from pitch 0.7 (idle) to 2.6 (flat out). Joins without a click.
 engine::Signal ComposeEngineLoop();

@@ -144,7 +144,8 @@ Signal ComposeMenuMusic() {
     Signal melody = lead.Render(MusicVoice(leadTone), true, kMusicRate);
     melody.ProcessLoop(Echo(0.375f, 0.3f, 0.3f, kMusicRate));
 
-    Signal music(static_cast<float>(kMusicBeats) * 60.f / kMusicBpm, kMusicRate);
+    static_assert(kMusicBeats * 60.f / kMusicBpm == kMusicSeconds);
+    Signal music(kMusicSeconds, kMusicRate);
     music.Mix(melody, 0.45f);
     bass.RenderInto(music, MusicVoice(bassTone), 0.55f, true);
     chords.RenderInto(music, MusicVoice(chordTone), 0.22f, true);
@@ -161,7 +162,7 @@ Signal ComposeWinJingle() {
     chord.Line(". . . . . C5+E5+G5+C6 - - -", 0.5f);
     chord.Line(". . . . . C3 - - -", 0.5f);
     // Room for the chord's release after it is let go.
-    for (Sequencer* s : {&arpeggio, &chord}) s->SetLength(6.f);
+    for (Sequencer* s : {&arpeggio, &chord}) s->SetLength(kWinSeconds * 160.f / 60.f);
 
     Instrument bright;
     bright.wave = Waveform::Square;
@@ -188,7 +189,7 @@ Signal ComposeWinJingle() {
 }
 
 Signal ComposeClick() {
-    Signal click(0.06f);
+    Signal click(kClickSeconds);
     Oscillator tick(Waveform::Sine, 1800.f);
     tick.GlideTo(900.f, 0.03f);
     const ExpDecay body(0.06f, 0.0008f);

@@ -8,6 +8,11 @@ namespace content {
 /// under the menus, and it halves the work at start-up.
 inline constexpr int kMusicRate = 22050;
 
+/// The clips' lengths in seconds, known without composing them (see CarSounds.h).
+inline constexpr float kMusicSeconds = 32.f;  // sixteen bars of four at 120 beats a minute
+inline constexpr float kWinSeconds = 2.25f;   // six beats at 160
+inline constexpr float kClickSeconds = 0.06f;
+
 /// A 32-second loop at 120 beats a minute in C major: lead, bass, off-beat chords and
 /// drums, at kMusicRate. Joins without a click.
 engine::Signal ComposeMenuMusic();

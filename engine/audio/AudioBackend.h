@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -16,7 +18,7 @@ public:
 
     virtual const char* Name() const = 0;
     virtual bool IsSilent() const = 0;
-    /// A new voice, or 0 when the device has none left.
+    /// A new voice, or 0 when the device has none left. It starts not spatial.
     virtual Handle CreateSource() = 0;
     virtual void DestroySource(Handle source) = 0;
     /// Stops the voice and gives it the clip (null: none).
@@ -33,6 +35,25 @@ public:
     virtual void Resume(Handle source) = 0;
     /// Gain applied to every voice.
     virtual void SetMasterVolume(float volume) = 0;
+
+    /// A spatial voice is heard from its world position; another one as it is, in the
+    /// middle. Distances: full volume up to `reference`, then clamped inverse distance,
+    /// reference / (reference + rolloff × (d − reference)), with d held at `maxDistance`.
+    virtual void SetSpatial(Handle, bool /*spatial*/, float /*reference*/, float /*rolloff*/,
+                            float /*maxDistance*/) {}
+    /// World position (the engine's left-handed frame: +x right, +y up, +z forward).
+    virtual void SetPosition(Handle, const Vec3&) {}
+    /// The listener's world placement (position, right, up, forward; scale ignored).
+    virtual void SetListener(const Mat4& /*world*/) {}
+    /// Pauses or resumes the whole output (every voice keeps its place).
+    virtual void SetPaused(bool) {}
+
+    /// A device that renders on request rather than to a sound card (a loopback device):
+    /// its sample rate, or 0 for any other device.
+    virtual int RenderRate() const { return 0; }
+    /// Mixes the next `frames` frames of interleaved 16-bit stereo into `out`. False when
+    /// the device does not render on request.
+    virtual bool Render(int16_t* /*out*/, size_t /*frames*/) { return false; }
 };
 
 }  // namespace engine

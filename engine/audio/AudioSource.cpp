@@ -53,7 +53,29 @@ void AudioSource::SetClip(AudioClipPtr clip) {
 
 void AudioSource::SetVolume(float volume) {
     _volume = std::clamp(volume, 0.f, 1.f);
-    if (_voice) _audio->Device().SetVolume(_voice, _volume);
+    if (_voice) _audio->Device().SetVolume(_voice, _audio->Gain(*this));
+}
+
+void AudioSource::SetSpatial(bool spatial, AudioDistances distances) {
+    _spatial = spatial;
+    _distances = distances;
+    if (_voice) SendSettings();
+}
+
+void AudioSource::SetBus(AudioSystem::Bus bus) {
+    _bus = bus;
+    if (_voice) _audio->Device().SetVolume(_voice, _audio->Gain(*this));
+}
+
+void AudioSource::SendSettings() {
+    AudioBackend& device = _audio->Device();
+    device.SetClip(_voice, _clip);
+    device.SetVolume(_voice, _audio->Gain(*this));
+    device.SetPitch(_voice, _pitch);
+    device.SetLoop(_voice, _loop);
+    device.SetSpatial(_voice, _spatial, _distances.reference, _distances.rolloff, _distances.maxDistance);
+    // A voice must not start from wherever another object stood.
+    if (_spatial) device.SetPosition(_voice, GetTransform().Position());
 }
 
 void AudioSource::SetPitch(float pitch) {
@@ -75,14 +97,8 @@ void AudioSource::Play() {
     _playing = _clip->Length() > 0.f;
     if (!_playing) return;
     if (!_voice && FindAudio()) {
-        _voice = _audio->CreateSource(interfaceSound);
-        if (_voice) {
-            AudioBackend& device = _audio->Device();
-            device.SetClip(_voice, _clip);
-            device.SetVolume(_voice, _volume);
-            device.SetPitch(_voice, _pitch);
-            device.SetLoop(_voice, _loop);
-        }
+        _voice = _audio->CreateSource(*this);
+        if (_voice) SendSettings();
     }
     if (_voice) {
         _audio->Device().Play(_voice);

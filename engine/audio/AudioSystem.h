@@ -1,34 +1,74 @@
 #pragma once
+#include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/System.h"
 
 namespace engine {
 
 class AudioBackend;
 class AudioSource;
+class WavWriter;
 
 /// The sound device service. With Backend::Auto it tries OpenAL Soft's default device
 /// once; when that fails it prints one line and the game runs silent on the null
-/// backend. Headless runs ask for Backend::Null. Either way the sources keep the same
-/// state, so game code and tests see no difference.
+/// backend. Headless runs ask for Backend::Null; Backend::Loopback mixes with OpenAL
+/// Soft but no sound card, for recording. Either way the sources keep the same state, so
+/// game code and tests see no difference.
+///
+/// Each frame (on render) the listener takes the main camera's place and every spatial
+/// voice its object's; a recording then takes the frame's share of samples (end of frame).
 class AudioSystem : public System {
 public:
-    enum class Backend { Auto, Null };
+    enum class Backend { Auto, Null, Loopback };
+    /// Mixer groups: a source's volume is scaled by its bus's gain. Every source starts on
+    /// Master; Secondary is a group the scene can turn down on its own (ducking).
+    enum class Bus { Master, Secondary, Count };
+    static constexpr int kRecordRate = 44100;
 
     explicit AudioSystem(Backend backend = Backend::Auto);
     ~AudioSystem() override;
 
     /// No sound reaches a speaker (the null backend).
     bool IsSilent() const;
-    /// "openal" or "null".
+    /// "openal", "loopback" or "null".
     const char* BackendName() const;
     /// Voices handed to sources and not yet released.
-    int LiveSourceCount() const { return _liveSources; }
-    /// Gain over every source, in [0, 1].
+    int LiveSourceCount() const { return static_cast<int>(_voices.size()); }
+    /// Gain over every source, in [0, 16]: above 1 it amplifies the whole mix, and the
+    /// output device's limiter keeps the loudest moments in range.
     void SetMasterVolume(float volume);
     float MasterVolume() const { return _masterVolume; }
+    /// Gain of one bus over its sources' own volumes, in [0, 1].
+    void SetBusGain(Bus bus, float gain);
+    float BusGain(Bus bus) const { return _busGains[static_cast<size_t>(bus)]; }
+
+    /// Where the listener stands and looks (world placement: position, right, up,
+    /// forward); false for no listener this frame. The default follows the object tagged
+    /// "MainCamera".
+    using ListenerQuery = std::function<bool(Mat4& world)>;
+    void SetListenerQuery(ListenerQuery query) { _listenerQuery = std::move(query); }
+
+    /// Pauses the whole output (the window or page is hidden) or resumes it. A recording
+    /// keeps time meanwhile with silence.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return _paused; }
+
+    /// Mixes on the loopback device from now on and writes the mix, 44.1 kHz 16-bit
+    /// stereo, to `wavPath`, in step with the engine's real time. Call it before any
+    /// source plays. False, with `error` set, when the file cannot be written or there
+    /// is no loopback device.
+    bool StartRecording(const std::string& wavPath, std::string& error);
+    /// Closes the recording. False, with `error` set, when any write failed.
+    bool FinishRecording(std::string& error);
+    bool IsRecording() const;
+
+    void Render(Engine& engine, float alpha) override;
+    void EndFrame(Engine& engine) override;
 
     /// Holds or lets go of every game sound (every source not marked as an interface
     /// sound) where it is: a pause of the game, while clicks still play. `realNow` is the
@@ -43,13 +83,21 @@ public:
 private:
     friend class AudioSource;
     AudioBackend& Device() { return *_backend; }
-    unsigned CreateSource(bool interfaceSound);
+    unsigned CreateSource(AudioSource& source);
     void ReleaseSource(unsigned handle);
+    /// The gain a source's volume reaches the device with.
+    float Gain(const AudioSource& source) const;
+    void Mix(size_t frames);
 
     std::unique_ptr<AudioBackend> _backend;
-    int _liveSources = 0;
+    std::vector<std::pair<unsigned, AudioSource*>> _voices;
     float _masterVolume = 1.f;
-    std::vector<unsigned> _gameVoices;  // voices that a pause of the game holds
+    std::array<float, static_cast<size_t>(Bus::Count)> _busGains{};
+    ListenerQuery _listenerQuery;
+    bool _paused = false;
+    std::unique_ptr<WavWriter> _recording;
+    unsigned long long _recordedFrames = 0;
+    std::vector<int16_t> _mixBuffer;
     bool _gamePaused = false;
     double _pausedSince = 0.0;
     double _pausedTotal = 0.0;

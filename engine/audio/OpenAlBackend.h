@@ -9,4 +9,8 @@ namespace engine {
 /// (OpenAL Soft does not fall through to another driver when the default one fails).
 std::unique_ptr<AudioBackend> OpenOpenAlBackend();
 
+/// OpenAL Soft's loopback device (ALC_SOFT_loopback): the same mixer with no sound card,
+/// rendering 16-bit stereo at `sampleRate` when asked. Null without the extension.
+std::unique_ptr<AudioBackend> OpenOpenAlLoopback(int sampleRate);
+
 }  // namespace engine

@@ -51,6 +51,10 @@ public:
     /// Size of the drawable screen in pixels (the window, or the offscreen frame).
     Vec2 ScreenSize() const { return _screenSize; }
     void SetScreenSize(Vec2 size) { _screenSize = size; }
+    /// The edges of the screen that may be hidden (a notch, rounded corners, a home bar),
+    /// in pixels: left, top, right, bottom. Zero on a plain window.
+    Vec4 SafeAreaInsets() const { return _safeArea; }
+    void SetSafeAreaInsets(Vec4 insets) { _safeArea = glm::max(insets, Vec4(0.f)); }
 
     void EndFrame(Engine&) override {
         _pointers.clear();
@@ -61,6 +65,7 @@ private:
     std::vector<PointerEvent> _pointers;
     std::vector<KeyEvent> _keys;
     Vec2 _screenSize{540.f, 960.f};
+    Vec4 _safeArea{0.f};
 };
 
 }  // namespace engine

@@ -114,6 +114,8 @@ struct GlRenderBackend::Impl {
     static constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;  // a hung driver costs a second, not the game
     GLsync inFlight[kFramesInFlight] = {};
     int nextSlot = 0;
+    // The context went, and this set of GL objects with it: nothing is released.
+    bool abandoned = false;
 };
 
 bool GlRenderBackend::Impl::Init(std::string& error) {
@@ -224,7 +226,7 @@ void GlRenderBackend::Impl::EndFrameSlot() {
 }
 
 GlRenderBackend::Impl::~Impl() {
-    if (options.contextAlive && !options.contextAlive()) return;
+    if (abandoned || (options.contextAlive && !options.contextAlive())) return;
 #if !defined(__EMSCRIPTEN__)
     for (GLsync& s : inFlight)
         if (s) gl::glDeleteSync(s), s = nullptr;
@@ -444,6 +446,7 @@ GlRenderBackend::~GlRenderBackend() = default;
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Options options) {
     std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend());
+    backend->_options = options;
     backend->_impl->options = std::move(options);
     std::string error;
     if (!backend->_impl->Init(error)) {
@@ -454,20 +457,45 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Options options) {
 }
 
 Vec2 GlRenderBackend::ScreenSize() const {
-    if (_impl->options.drawableSize) return _impl->options.drawableSize();
+    if (_options.drawableSize) return _options.drawableSize();
+    if (!_impl) return Vec2(0.f);
     return {static_cast<float>(_impl->width), static_cast<float>(_impl->height)};
 }
 
 int GlRenderBackend::Samples() const {
-    return _impl->samples;
+    return _impl ? _impl->samples : 0;
 }
 
 bool GlRenderBackend::DrawsIntoWindow() const {
-    return _impl->direct;
+    return _impl && _impl->direct;
 }
 
 const std::string& GlRenderBackend::RendererName() const {
-    return _impl->rendererName;
+    static const std::string none;
+    return _impl ? _impl->rendererName : none;
+}
+
+void GlRenderBackend::DropGlObjects() {
+    if (!_impl) return;
+    _impl->abandoned = true;
+    _impl.reset();
+}
+
+bool GlRenderBackend::RebuildGlObjects() {
+    // A fresh set, built as at creation: the meshes, textures and targets of the frames
+    // follow on the first frame that draws them, since the caches start empty.
+    DropGlObjects();
+    auto impl = std::make_unique<Impl>();
+    impl->options = _options;
+    std::string error;
+    if (!impl->Init(error)) {
+        impl->abandoned = true;
+        LogError("renderer: the GL objects cannot be made again: " + error);
+        return false;
+    }
+    _impl = std::move(impl);
+    ++_rebuilds;
+    return true;
 }
 
 void GlRenderBackend::Impl::DrawScene(const RenderFrame& f, GLuint fbo, int w, int h) {
@@ -536,6 +564,7 @@ void GlRenderBackend::Impl::DrawScene(const RenderFrame& f, GLuint fbo, int w, i
 }
 
 void GlRenderBackend::Draw(const RenderFrame& f) {
+    if (!_impl) return;  // no context to draw with
     Impl& d = *_impl;
     d.WaitForFrameSlot();
     const Vec2 size = ScreenSize();
@@ -572,8 +601,9 @@ void GlRenderBackend::Draw(const RenderFrame& f) {
 }
 
 CapturedImage GlRenderBackend::Capture() {
-    Impl& d = *_impl;
     CapturedImage image;
+    if (!_impl) return image;
+    Impl& d = *_impl;
     if (!d.hasFrame) return image;
     if (d.direct) {
         // The window's picture is not readable once swapped: draw the frame once more.

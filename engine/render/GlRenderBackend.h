@@ -51,10 +51,26 @@ public:
     /// The GL renderer's name (for example "llvmpipe").
     const std::string& RendererName() const;
 
+    /// The context was lost (a browser reclaims it when memory runs short or the page
+    /// goes to the background): every GL object went with it. Forgets them without
+    /// releasing them, and draws nothing until RebuildGlObjects.
+    void DropGlObjects();
+    /// Makes every GL object again in the current (restored or new) context: programs and
+    /// buffers here, and meshes, textures (the glyph and icon atlases among them) and
+    /// frame targets from what the next frames hold, as they are first drawn. False, with
+    /// the reason logged, when the context refuses them; drawing stays off then.
+    bool RebuildGlObjects();
+    /// False between DropGlObjects and a successful RebuildGlObjects.
+    bool HasGlObjects() const { return _impl != nullptr; }
+    /// How many times the GL objects were made again.
+    int Rebuilds() const { return _rebuilds; }
+
 private:
     struct Impl;
     GlRenderBackend();
+    Options _options;
     std::unique_ptr<Impl> _impl;
+    int _rebuilds = 0;
 };
 
 }  // namespace engine

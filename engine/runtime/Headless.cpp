@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/AudioLink.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ void AddHeadlessWorldSystems(Engine& engine, const std::string& settingsPath) {
         return physics.InterpolatedPose(o, alpha, p, q);
     });
     engine.AddSystem(std::make_unique<SettingsStore>(settingsPath));
+    LinkAudio(engine);
 }
 
 std::unique_ptr<Engine> MakeHeadlessEngine(uint64_t seed, const std::string& settingsPath) {

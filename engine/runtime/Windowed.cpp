@@ -15,6 +15,7 @@
 #endif
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/AudioLink.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -26,6 +27,9 @@ using WindowPlatform = SdlPlatform;
 #endif
 
 WindowedRuntime::~WindowedRuntime() {
+#ifdef __EMSCRIPTEN__
+    if (window) window->SetContextHandlers({}, {});  // they call into the renderer
+#endif
     engine.reset();  // the renderer goes while the context is still there
     window.reset();
 }
@@ -53,6 +57,12 @@ bool AddWindowedWorldSystems(WindowedRuntime& rt, const std::string& settingsPat
     glOpts.contextAlive = [] { return RuntimeWindow::HasCurrentContext(); };
     auto backend = GlRenderBackend::Create(glOpts);
     if (!backend) return false;
+#ifdef __EMSCRIPTEN__
+    // A page's context can be taken away and given back: drawing stops with it, and the
+    // renderer makes its GL objects again from what the engine still holds.
+    GlRenderBackend* gl = backend.get();
+    window->SetContextHandlers([gl] { gl->DropGlObjects(); }, [gl] { gl->RebuildGlObjects(); });
+#endif
     e.AddSystem(std::make_unique<UiSystem>());
     PhysicsWorld& physics = e.AddSystem(std::make_unique<PhysicsWorld>());
     e.AddSystem(std::make_unique<Tweens>());
@@ -67,6 +77,7 @@ bool AddWindowedWorldSystems(WindowedRuntime& rt, const std::string& settingsPat
     WebStorage::Restore(settingsPath);
 #endif
     e.AddSystem(std::make_unique<SettingsStore>(settingsPath));
+    LinkAudio(e);
     return true;
 }
 

@@ -14,6 +14,9 @@ namespace engine {
 class Canvas : public Component {
 public:
     Vec2 referenceResolution{540.f, 960.f};
+    /// Lays the tree out in the screen's safe area (clear of a notch or a home bar, see
+    /// Input::SafeAreaInsets); false: over the whole screen, edges included.
+    bool fitSafeArea = true;
     /// Canvases draw in increasing order (equal orders in the order they were enabled);
     /// the one drawn last gets first pick of pointer presses.
     int sortOrder = 0;

@@ -226,6 +226,18 @@ bool Font::Loaded() const {
     return _impl->loaded;
 }
 
+std::u32string Font::MissingGlyphs(std::string_view utf8) const {
+    std::u32string missing;
+    std::vector<uint32_t> cps;
+    DecodeUtf8(utf8, cps);
+    for (uint32_t cp : cps) {
+        if (cp == '\n') continue;
+        if (!_impl->loaded || stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(cp)) == 0)
+            missing.push_back(static_cast<char32_t>(cp));
+    }
+    return missing;
+}
+
 const UiTexture& Font::Atlas() const {
     return _impl->atlas;
 }

@@ -38,6 +38,9 @@ public:
     bool Load(const std::string& path);
     bool LoadFromMemory(std::vector<uint8_t> data);
     bool Loaded() const;
+    /// The characters of `utf8` (line breaks aside) that the font has no glyph for, in
+    /// order, as UTF-32; empty when every one can be drawn.
+    std::u32string MissingGlyphs(std::string_view utf8) const;
 
     struct LayoutOptions {
         float pixelSize = 32.f;  ///< em size in screen pixels

@@ -241,16 +241,13 @@ Layers Draw(Icon icon, Vec2 p) {
     return {};
 }
 
-void Paint(UiTexture& tex, Icon icon) {
-    const int index = static_cast<int>(icon);
-    const int cx = (index % IconAtlas::kColumns) * IconAtlas::kCell;
-    const int cy = (index / IconAtlas::kColumns) * IconAtlas::kCell;
-    const int inner = IconAtlas::kCell - 2 * IconAtlas::kPadding;
+// Paints `icon` into the `cell` × `cell` square of `tex` at (cx, cy), `padding` pixels in.
+void Paint(UiTexture& tex, Icon icon, int cx, int cy, int cell, int padding) {
+    const int inner = cell - 2 * padding;
     const float pixel = 2.f / static_cast<float>(inner);  // one pixel in icon units
-    for (int y = 0; y < IconAtlas::kCell; ++y)
-        for (int x = 0; x < IconAtlas::kCell; ++x) {
-            Vec2 p((x - IconAtlas::kPadding + 0.5f) * pixel - 1.f,
-                   1.f - (y - IconAtlas::kPadding + 0.5f) * pixel);
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+            Vec2 p((x - padding + 0.5f) * pixel - 1.f, 1.f - (y - padding + 0.5f) * pixel);
             Layers layers = Draw(icon, p);
             Vec3 premultiplied(0.f);
             float alpha = 0.f;
@@ -269,7 +266,22 @@ void Paint(UiTexture& tex, Icon icon) {
         }
 }
 
+void Paint(UiTexture& tex, Icon icon) {
+    const int index = static_cast<int>(icon);
+    Paint(tex, icon, (index % IconAtlas::kColumns) * IconAtlas::kCell,
+          (index / IconAtlas::kColumns) * IconAtlas::kCell, IconAtlas::kCell, IconAtlas::kPadding);
+}
+
 }  // namespace
+
+UiTexture IconAtlas::Picture(Icon icon, int size) {
+    UiTexture t;
+    t.width = t.height = std::max(size, 1);
+    t.channels = 4;
+    t.pixels.assign(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4, 0);
+    if (icon != Icon::None && icon != Icon::Count) Paint(t, icon, 0, 0, t.width, 0);
+    return t;
+}
 
 IconAtlas::IconAtlas() {
     static_assert(static_cast<int>(Icon::Count) <= kColumns * kColumns, "the atlas has room for every icon");

@@ -17,6 +17,10 @@ public:
     /// Draws every icon (a few milliseconds; done once per UiSystem).
     IconAtlas();
 
+    /// One icon alone, `size` × `size` RGBA pixels edge to edge (the same drawing as in
+    /// the atlas, at any size: the page's home-screen icons are made from it).
+    static UiTexture Picture(Icon icon, int size);
+
     const UiTexture& Texture() const { return _texture; }
     /// The texture part (u0, v0, u1, v1) of an icon; Icon::None gives a tiny part of the
     /// white block, so a solid colour samples pure white.

@@ -72,6 +72,9 @@ void UiSystem::Traverse(Engine& engine, UiPainter* painter) {
     _hits.clear();
     const Input* input = engine.FindSystem<Input>();
     const Vec2 screen = input ? input->ScreenSize() : Vec2(540.f, 960.f);
+    const Vec4 insets = input ? input->SafeAreaInsets() : Vec4(0.f);
+    UiBounds safe{Vec2(insets.x, insets.y), screen - Vec2(insets.z, insets.w)};
+    if (safe.Width() < 1.f || safe.Height() < 1.f) safe = UiBounds{Vec2(0.f), screen};
     _canvases.erase(
         std::remove_if(_canvases.begin(), _canvases.end(), [](const Ref<Canvas>& c) { return !c; }),
         _canvases.end());
@@ -85,9 +88,10 @@ void UiSystem::Traverse(Engine& engine, UiPainter* painter) {
     for (auto& ref : _canvases) {
         Canvas& canvas = *ref;
         if (!canvas.IsActiveAndEnabled()) continue;
-        canvas._screen = screen;
-        canvas._scale = Canvas::ScaleFor(screen, canvas.referenceResolution);
-        Visit(canvas.Object(), UiBounds{Vec2(0.f), screen}, Vec2(canvas._scale), nullptr, painter, true);
+        const UiBounds box = canvas.fitSafeArea ? safe : UiBounds{Vec2(0.f), screen};
+        canvas._screen = box.max - box.min;
+        canvas._scale = Canvas::ScaleFor(canvas._screen, canvas.referenceResolution);
+        Visit(canvas.Object(), box, Vec2(canvas._scale), nullptr, painter, true);
     }
 }
 

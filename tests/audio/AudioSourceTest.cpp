@@ -152,6 +152,24 @@ TEST_P(AudioSourceTest, VoicesAreTakenAtFirstPlayAndGivenBackWithTheComponent) {
     EXPECT_EQ(audio.LiveSourceCount(), 0);
 }
 
+TEST_P(AudioSourceTest, APausedOutputKeepsEverySourcesPlayState) {
+    // Sounds keep real time: a one-shot still ends on time while the window is hidden,
+    // and a spatial loop goes on where it was.
+    source.SetClip(halfSecond);
+    source.SetSpatial(true);
+    source.Play();
+    audio.SetPaused(true);
+    EXPECT_TRUE(audio.IsPaused());
+    Frames(29);
+    EXPECT_TRUE(source.IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(source.IsPlaying());
+    audio.SetPaused(false);
+    EXPECT_FALSE(audio.IsPaused());
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AudioSourceTest,
                          ::testing::Values(AudioSystem::Backend::Null, AudioSystem::Backend::Auto),
                          [](const auto& info) {
@@ -164,7 +182,11 @@ TEST(AudioSystemTest, NullBackendIsSilentAndNamed) {
     EXPECT_TRUE(audio.IsSilent());
     EXPECT_STREQ(audio.BackendName(), "null");
     audio.SetMasterVolume(3.f);
-    EXPECT_FLOAT_EQ(audio.MasterVolume(), 1.f);
+    EXPECT_FLOAT_EQ(audio.MasterVolume(), 3.f) << "above 1 the whole mix is amplified";
+    audio.SetMasterVolume(40.f);
+    EXPECT_FLOAT_EQ(audio.MasterVolume(), 16.f);
+    audio.SetMasterVolume(-1.f);
+    EXPECT_FLOAT_EQ(audio.MasterVolume(), 0.f);
 }
 
 TEST(AudioSystemTest, DefaultDeviceOpensWhereOpenAlHasADriver) {

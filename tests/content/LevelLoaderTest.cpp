@@ -171,6 +171,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "piece 2 must be a table"},
         BrokenText{"DifficultyPerLevel", "difficulty_percent = 50\n[track]\npieces = [{ straight = 50 }]\n",
                    1, 1, "the same for every level"},
+        // Nothing can answer a pause, or win a swing, in these: each passed once.
+        BrokenText{"StartLaneAtTheInnerLimit",
+                   "[track]\nhalf_width = 8\n"
+                   "pieces = [{ straight = 200 }, { corner = \"right\" }, { straight = 100 }]\n"
+                   "[player]\ndistance = 20\nlane = 6.5\n",
+                   4, 1, "swings only 5.5 units from the post"},
+        BrokenText{"SlingHintWhereTheStoppedCarIsOutOfReach",
+                   "[track]\nhalf_width = 8\n"
+                   "pieces = [{ straight = 200 }, { corner = \"right\" }, { straight = 100 }]\n"
+                   "[player]\ndistance = 20\nlane = -0.85\n"
+                   "[[hints]]\nkind = \"sling\"\npiece = 2\noffset = -23\n",
+                   7, 1, "no post lies within the player's reach of 28 ahead"},
+        BrokenText{"PushHintWithTheBotOutOfTheFling",
+                   "[track]\nhalf_width = 8\n"
+                   "pieces = [{ straight = 200 }, { corner = \"right\" }, { straight = 100 }]\n"
+                   "[player]\ndistance = 10\nlane = -0.85\n[bots]\ncars = [{ distance = 18, lane = 3.5 }]\n"
+                   "[[hints]]\nkind = \"push\"\npiece = 1\noffset = 60\n",
+                   9, 1, "bot 1 is 5.31 units ahead and 4.35 to the side, out of the fling"},
+        BrokenText{"PushHintAfterATurn",
+                   "[track]\npieces = [{ straight = 100 }, { corner = \"right\" }, { straight = 200 }]\n"
+                   "[bots]\ncars = [{ distance = 14, lane = 3.5 }]\n"
+                   "[[hints]]\nkind = \"push\"\npiece = 3\noffset = 100\n",
+                   5, 1, "a push hint must come before the first turn"},
+        BrokenText{
+            "ExitAgainstTheInnerWall",
+            "[track]\nhalf_width = 10\n"
+            "pieces = [{ straight = 80 },\n  { corner = \"right\", radius = 20 }, { straight = 100 }]\n"
+            "[player]\ndistance = 10\nlane = 8.5\n",
+            4, 3, "leaves the car 8.5 units inside"},
         BrokenText{"HalfWidthOutOfRange", "[track]\nhalf_width = 4\npieces = [{ straight = 50 }]\n", 2, 14,
                    "allowed from 5 to 10"},
         BrokenText{"ReachOutOfRange", "[track]\npieces = [{ straight = 50 }]\n[player]\nreach = 41\n", 4, 9,

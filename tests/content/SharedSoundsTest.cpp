@@ -1,9 +1,11 @@
 // The clips composed on worker threads at start-up are the very clips each composer
-// gives when called on its own, and the process composes them only once.
+// gives when called on its own (levelled), and the process composes them only once.
 #include <gtest/gtest.h>
 
 #include "content/sounds/CarSounds.h"
+#include "content/sounds/FinishSounds.h"
 #include "content/sounds/GameSounds.h"
+#include "content/sounds/Loudness.h"
 #include "content/sounds/MenuSounds.h"
 
 using content::GameSounds;
@@ -26,6 +28,7 @@ constexpr Composer kComposers[] = {
     {"music", &GameSounds::music, content::ComposeMenuMusic},
     {"win", &GameSounds::win, content::ComposeWinJingle},
     {"click", &GameSounds::click, content::ComposeClick},
+    {"cheer", &GameSounds::cheer, content::ComposeFinishCheer},
 };
 
 TEST(SharedSoundsTest, ThreadsComposeTheSameSamplesAsEachComposerAlone) {
@@ -36,7 +39,8 @@ TEST(SharedSoundsTest, ThreadsComposeTheSameSamplesAsEachComposerAlone) {
         const AudioClipPtr& clip = shared.*c.clip;
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->Name(), c.name);
-        const engine::Signal alone = c.compose();
+        engine::Signal alone = c.compose();
+        content::LevelLoudness(alone);
         EXPECT_EQ(clip->SampleRate(), alone.SampleRate());
         // Bit for bit: the threads share no state, so nothing may differ.
         EXPECT_TRUE(clip->FloatSamples() == alone.Samples());

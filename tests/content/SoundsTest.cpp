@@ -1,13 +1,15 @@
-// The game's eight clips: each has its length and level, the loops join, the one-shots
-// start and end in silence, no two sound alike, and each has the character of its sound.
+// The game's clips: each has its length and level, the loops join, the one-shots start
+// and end in silence, no two sound alike, and each has the character of its sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "content/sounds/GameSounds.h"
+#include "content/sounds/Loudness.h"
 #include "engine/audio/Biquad.h"
 
 using content::GameSounds;
@@ -33,6 +35,7 @@ constexpr ClipCase kClips[] = {
     {"brake", &GameSounds::brake, 0.6f, 1.f, false},  {"explosion", &GameSounds::explosion, 1.5f, 2.f, false},
     {"hit", &GameSounds::hit, 0.25f, 0.5f, false},    {"music", &GameSounds::music, 30.f, 90.f, true},
     {"win", &GameSounds::win, 1.5f, 2.5f, false},     {"click", &GameSounds::click, 0.04f, 0.08f, false},
+    {"cheer", &GameSounds::cheer, 2.f, 3.5f, false},
 };
 
 const AudioClip& ClipOf(const ClipCase& c) {
@@ -99,6 +102,43 @@ TEST(GameSoundsTest, EveryClipHasItsNameLengthAndLevel) {
         EXPECT_LT(peak, 0.9f);
         EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 0.005) << "offset from zero";
     }
+}
+
+// One loudness for every clip (the RMS of its loudest 300 ms), no peak above -1 dBFS: the
+// sources' volumes alone set the balance of the mix.
+TEST(GameSoundsTest, EveryClipHasTheSameLoudnessAndRoomAtTheTop) {
+    for (const ClipCase& c : kClips) {
+        SCOPED_TRACE(c.name);
+        const AudioClip& clip = ClipOf(c);
+        const engine::Signal s = engine::Signal::FromSamples(Samples(clip), clip.SampleRate());
+        EXPECT_NEAR(content::LoudestRmsDb(s), content::kClipLoudnessDb, 0.5);
+        EXPECT_LE(20.f * std::log10(s.Peak()), content::kClipCeilingDb);
+    }
+}
+
+TEST(GameSoundsTest, LevellingMeetsTheTargetWhateverTheCrest) {
+    // A quiet sine, a loud one, a spike train far peakier than the ceiling allows at the
+    // target: all leave at the target, under the ceiling.
+    struct Case {
+        const char* name;
+        std::function<float(float)> wave;
+    };
+    const Case cases[] = {
+        {"quiet sine", [](float t) { return 0.01f * std::sin(2.f * 3.14159265f * 440.f * t); }},
+        {"loud sine", [](float t) { return 2.f * std::sin(2.f * 3.14159265f * 440.f * t); }},
+        {"spikes", [](float t) { return std::fmod(t, 0.05f) < 0.001f ? 1.f : 0.01f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Signal s(1.f);
+        s.Add(c.wave);
+        content::LevelLoudness(s);
+        EXPECT_NEAR(content::LoudestRmsDb(s), content::kClipLoudnessDb, 0.5);
+        EXPECT_LT(20.f * std::log10(s.Peak()), content::kClipCeilingDb);
+    }
+    engine::Signal silence(0.5f);
+    content::LevelLoudness(silence);
+    EXPECT_EQ(silence.Peak(), 0.f);
 }
 
 TEST(GameSoundsTest, LoopsJoinWithoutAClick) {

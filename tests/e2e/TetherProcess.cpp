@@ -50,6 +50,11 @@ const char* TetherProcess::Binary() {
 }
 
 TetherProcess::Result TetherProcess::Run(const std::vector<std::string>& args, const Env& env) {
+    return RunProgram(Binary(), args, env);
+}
+
+TetherProcess::Result TetherProcess::RunProgram(const std::string& program,
+                                                const std::vector<std::string>& args, const Env& env) {
     Result r;
     // Anonymous files rather than pipes: the child may write more than a pipe holds, and
     // nothing here has to read while it runs.
@@ -59,7 +64,7 @@ TetherProcess::Result TetherProcess::Run(const std::vector<std::string>& args, c
         r.err = "cannot create temporary files";
         return r;
     }
-    std::vector<std::string> argv{Binary()};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envp = MergedEnvironment(env);
     auto argp = Pointers(argv);
@@ -70,12 +75,12 @@ TetherProcess::Result TetherProcess::Run(const std::vector<std::string>& args, c
     posix_spawn_file_actions_adddup2(&actions, fileno(out), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fileno(err), STDERR_FILENO);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, Binary(), &actions, nullptr, argp.data(), envpp.data());
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argp.data(), envpp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         std::fclose(out);
         std::fclose(err);
-        r.err = std::string("cannot start ") + Binary() + ": " + std::strerror(rc);
+        r.err = "cannot start " + program + ": " + std::strerror(rc);
         return r;
     }
     int status = 0;

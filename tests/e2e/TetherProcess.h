@@ -24,6 +24,9 @@ public:
     /// Runs the executable built beside the tests with `args`; `env` overrides (or adds)
     /// variables of the test's own environment.
     static Result Run(const std::vector<std::string>& args, const Env& env = {});
+    /// The same for another program built beside the tests.
+    static Result RunProgram(const std::string& program, const std::vector<std::string>& args,
+                             const Env& env = {});
     /// Where the executable is.
     static const char* Binary();
 };

@@ -84,7 +84,8 @@ TEST(Jitter, ZeroLeavesTheRunAsItWasAndTheSeedRepeatsAnOffsetRun) {
 
 TEST(Jitter, RefusesWhatIsNotAPlainDecimalInRange) {
     for (const char* bad : {"0x10", "1e2", "+5", "5.0", "-5", "1001", "", "fast"}) {
-        auto run = TetherProcess::Run({"--headless", "--autoplay", "--frames", "1", "--autoplay-jitter", bad});
+        auto run =
+            TetherProcess::Run({"--headless", "--autoplay", "--frames", "1", "--autoplay-jitter", bad});
         EXPECT_EQ(run.exitCode, 2) << "'" << bad << "'";
         EXPECT_NE(run.err.find("--autoplay-jitter"), std::string::npos) << run.err;
     }

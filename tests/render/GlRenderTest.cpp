@@ -172,6 +172,43 @@ TEST_F(GlRender, StraightIntoTheWindowOrThroughATargetTheFrameIsTheSame) {
     EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba);
 }
 
+// A lost context (a browser reclaiming it) takes every GL object along: once they are made
+// again, the same scene, text and icons draw the same picture as before the loss.
+TEST_F(GlRender, AfterItsGlObjectsAreMadeAgainTheFrameIsTheSame) {
+    for (bool ownTarget : {false, true}) {
+        SCOPED_TRACE(ownTarget ? "through a target of its own" : "straight into the window");
+        StartEngine(ownTarget);
+        GameObject& lit = Box({-0.6f, 0.f, 0.f}, {1.f, 1.f, 1.f}, {0.8f, 0.6f, 0.3f, 1.f});
+        lit.GetComponent<MeshRenderer>()->material->unlit = false;
+        Box({0.4f, -0.3f, -1.f}, {1.f, 1.f, 0.2f}, {0.f, 1.f, 0.f, 0.5f}, true);
+        UiTexture glyphs;  // stands for an atlas: one channel, uploaded on first use
+        glyphs.width = 2;
+        glyphs.height = 1;
+        glyphs.channels = 1;
+        glyphs.pixels = {0, 255};
+        const int tex = render->Ui().AddTexture(glyphs);
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const Vec2 quad[4] = {{10, 120}, {110, 120}, {110, 160}, {10, 160}};
+        render->Ui().AddQuad(quad, uv, {1.f, 1.f, 1.f, 1.f}, tex);
+        Draw();
+        const CapturedImage before = Draw();
+        ASSERT_FALSE(before.Empty());
+
+        glBackend->DropGlObjects();
+        EXPECT_FALSE(glBackend->HasGlObjects());
+        EXPECT_TRUE(Draw().Empty()) << "nothing is drawn without GL objects";
+
+        ASSERT_TRUE(glBackend->RebuildGlObjects());
+        EXPECT_TRUE(glBackend->HasGlObjects());
+        EXPECT_EQ(glBackend->Rebuilds(), 1);
+        Draw();
+        const CapturedImage after = Draw();
+        ASSERT_FALSE(after.Empty());
+        EXPECT_TRUE(after.rgba == before.rgba);
+        EXPECT_GT(PixelAt(after, 108, 140).g, 250) << "the texture went up again";
+    }
+}
+
 TEST_F(GlRender, FogAtTheCornersOfACutSurfaceMatchesFogAtEveryPixel) {
     render->Settings().fog = true;
     render->Settings().fogColor = {0.f, 0.f, 1.f};

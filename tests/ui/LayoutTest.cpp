@@ -115,3 +115,26 @@ TEST(UiRect, HiddenPanelsAreNotLaidOutOrHit) {
     s.Frame();
     EXPECT_EQ(s.ui.ButtonAt({100.f, 100.f}), nullptr);
 }
+
+TEST(Canvas, KeepsClearOfTheScreensUnsafeEdgesUnlessToldToFillItAll) {
+    struct Case {
+        const char* name;
+        bool fitSafeArea;
+        Vec2 min, max;
+        float scale;
+    } cases[] = {
+        {"in the safe area", true, {30.f, 90.f}, {1050.f, 1860.f}, 1770.f / 960.f},
+        {"over the whole screen", false, {0.f, 0.f}, {1080.f, 1920.f}, 2.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene s({1080.f, 1920.f});
+        s.input.SetSafeAreaInsets({30.f, 90.f, 30.f, 60.f});  // left, top, right, bottom
+        s.canvas.fitSafeArea = c.fitSafeArea;
+        UiRect& all = s.Box("all");
+        all.Stretch({0.f, 0.f}, {1.f, 1.f});
+        s.Frame();
+        ExpectBounds(all.ScreenBounds(), c.min, c.max);
+        EXPECT_NEAR(s.canvas.ScaleFactor(), c.scale, 1e-4f);
+    }
+}

@@ -1,5 +1,6 @@
 #include "engine/platform/web/WebCanvas.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -7,7 +8,39 @@
 
 #include "engine/core/Log.h"
 
+// The page's pin of the pixel ratio (0: none), and the CSS safe-area insets (left, top,
+// right, bottom) as the page measured them on its last resize: env(safe-area-inset-*)
+// reaches the page's code only through the style of an element.
+// clang-format off
+EM_JS(double, tether_pixel_ratio_pin, (), {
+    var pin = Number(Module['pixelRatioPin']);
+    return pin > 0 ? pin : 0;
+});
+
+EM_JS(void, tether_safe_area_css, (double* out), {
+    var v = Module['safeArea'] || [];
+    for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = v[i] > 0 ? v[i] : 0;
+});
+// clang-format on
+
 namespace engine {
+
+struct WebCanvas::Callbacks {
+    static EM_BOOL Lost(int, const void*, void* user) {
+        auto* self = static_cast<WebCanvas*>(user);
+        self->_lost = true;
+        LogWarning("canvas: the WebGL context was lost; drawing waits for it to come back");
+        if (self->_onLost) self->_onLost();
+        return EM_TRUE;  // prevented: the browser may give the context back
+    }
+    static EM_BOOL Restored(int, const void*, void* user) {
+        auto* self = static_cast<WebCanvas*>(user);
+        self->_lost = false;
+        LogInfo("canvas: the WebGL context is back");
+        if (self->_onRestored) self->_onRestored();
+        return EM_TRUE;
+    }
+};
 
 std::unique_ptr<WebCanvas> WebCanvas::Create(const Options& options) {
     std::unique_ptr<WebCanvas> c(new WebCanvas());
@@ -41,12 +74,24 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const Options& options) {
         return nullptr;
     }
     c->_context = context;
+    c->_governor =
+        std::make_unique<PixelRatioGovernor>(emscripten_get_device_pixel_ratio(), c->_maxPixelRatio);
+    emscripten_set_webglcontextlost_callback(c->_selector.c_str(), c.get(), EM_FALSE, &Callbacks::Lost);
+    emscripten_set_webglcontextrestored_callback(c->_selector.c_str(), c.get(), EM_FALSE,
+                                                 &Callbacks::Restored);
     c->FollowPageSize();
     return c;
 }
 
 WebCanvas::~WebCanvas() {
+    emscripten_set_webglcontextlost_callback(_selector.c_str(), nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(_selector.c_str(), nullptr, EM_FALSE, nullptr);
     if (_context > 0) emscripten_webgl_destroy_context(_context);
+}
+
+void WebCanvas::SetContextHandlers(std::function<void()> lost, std::function<void()> restored) {
+    _onLost = std::move(lost);
+    _onRestored = std::move(restored);
 }
 
 void WebCanvas::FollowPageSize() {
@@ -54,7 +99,17 @@ void WebCanvas::FollowPageSize() {
     if (emscripten_get_element_css_size(_selector.c_str(), &cssWidth, &cssHeight) !=
         EMSCRIPTEN_RESULT_SUCCESS)
         return;
-    const double ratio = std::min(emscripten_get_device_pixel_ratio(), _maxPixelRatio);
+    const double now = emscripten_get_now();
+    if (_lastFrameMs > 0.0) _governor->AddFrame(now - _lastFrameMs);
+    _lastFrameMs = now;
+    const double pin = tether_pixel_ratio_pin();
+    if (pin != (_governor->Pinned() ? _governor->Ratio() : 0.0)) _governor->Pin(pin);
+    const double ratio = _governor->Ratio();
+    _ratio = ratio;
+    double insets[4] = {};
+    tether_safe_area_css(insets);
+    _insets = Vec4(static_cast<float>(insets[0] * ratio), static_cast<float>(insets[1] * ratio),
+                   static_cast<float>(insets[2] * ratio), static_cast<float>(insets[3] * ratio));
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     _cssWidth = std::max(cssWidth, 1.0);

@@ -97,7 +97,8 @@ struct WebPlatform::Callbacks {
 
 WebPlatform::WebPlatform(WebCanvas* canvas) : _canvas(canvas) {
     EmscriptenVisibilityChangeEvent status;
-    if (emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS) _visible = !status.hidden;
+    if (emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS)
+        _visible = _pageVisible = !status.hidden;
     Callbacks::Register(this, true);
 }
 
@@ -116,7 +117,10 @@ void WebPlatform::BeginFrame(Engine& engine) {
     if (Input* input = engine.FindSystem<Input>()) {
         for (const PointerEvent& p : _pointers) input->PushPointer(p);
         for (const KeyEvent& k : _keys) input->PushKey(k);
-        if (_canvas) input->SetScreenSize(_canvas->DrawableSize());
+        if (_canvas) {
+            input->SetScreenSize(_canvas->DrawableSize());
+            input->SetSafeAreaInsets(_canvas->SafeAreaInsets());
+        }
     }
     _pointers.clear();
     _keys.clear();
@@ -195,6 +199,18 @@ void WebPlatform::SetVisible(bool visible) {
         // The page may be on its way out (a reload, a closed tab): keep the settings now.
         SaveSettings(true);
     }
+    _pageVisible = visible;
+    ShowIfUncovered();
+}
+
+void WebPlatform::SetCovered(bool covered) {
+    if (covered) ReleaseAll();
+    _covered = covered;
+    ShowIfUncovered();
+}
+
+void WebPlatform::ShowIfUncovered() {
+    const bool visible = _pageVisible && !_covered;
     if (visible == _visible) return;
     _visible = visible;
     NotifyVisibility(visible);

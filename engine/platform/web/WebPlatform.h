@@ -16,7 +16,7 @@ class WebCanvas;
 /// go into engine::Input at the start of the next frame, in the order they came; the
 /// page hidden or shown goes to NotifyVisibility at once; Vibrate() asks the browser
 /// (navigator.vibrate) where it can. It keeps the Input's screen size at the canvas's
-/// drawing buffer and copies the settings file to the browser's storage after each
+/// drawing buffer (and its safe area) and copies the settings file to the browser's storage after each
 /// write of the SettingsStore, and when the page is hidden (a closed tab, a reload).
 ///
 /// Add it after creating the canvas, before engine::Input and the systems that read input.
@@ -31,7 +31,12 @@ public:
 
     void BeginFrame(Engine& engine) override;
     void Vibrate() override;
+    /// Whether the game shows: the page is visible and nothing of the page covers it.
     bool Visible() const { return _visible; }
+    /// The page covers the game with a screen of its own (a "turn your phone" notice):
+    /// the game is treated as hidden, paused with its fingers lifted, until uncovered.
+    void SetCovered(bool covered);
+    WebCanvas* Canvas() const { return _canvas; }
 
 private:
     struct Callbacks;
@@ -41,6 +46,7 @@ private:
     void Mouse(PointerEvent::Phase phase, Vec2 css);
     void Key(InputKey key, bool down);
     void SetVisible(bool visible);
+    void ShowIfUncovered();
     void ReleaseAll();
     void SaveSettings(bool flushFirst);
     int FingerSlot(long touchId, bool allocate);
@@ -54,6 +60,8 @@ private:
     std::map<int, Vec2> _held;     // pointers down, with their last position
     std::set<InputKey> _keysDown;
     bool _visible = true;
+    bool _pageVisible = true;
+    bool _covered = false;
     bool _mouseDown = false;
     int _savedWrites = 0;
 };
