@@ -82,6 +82,7 @@ engine::Button& ScreenKit::AddButton(engine::Engine& e, GameObject& parent, cons
     } else {
         GameObject& ic = Placed(e, o, "Icon", {0.5f, 0.5f}, {iconSize, iconSize});
         button.image = &AddImage(ic, Sprite::FromIcon(icon), Palette::TEXT);
+        // The state images of the sound and vibration buttons are swapped on the icon.
     }
     return button;
 }
