@@ -63,10 +63,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
                           ->check(kPlainDecimal)
                           ->check(CLI::Range(0, 1000));
     int daily = 0, printDaily = 0;
-    auto* dailyOpt = cli.add_option("--daily", daily, "Play the daily track of that day (YYYYMMDD) instead of the saved level")
+    auto* dailyOpt = cli.add_option("--daily", daily,
+                                    "Play the daily track of that day (YYYYMMDD) instead of the saved level")
                          ->check(kDate);
     auto* printDailyOpt =
-        cli.add_option("--print-daily", printDaily, "Write the daily track of that day (YYYYMMDD) as a level file to standard output, and stop")
+        cli.add_option("--print-daily", printDaily,
+                       "Write the daily track of that day (YYYYMMDD) as a level file to standard output, and stop")
             ->check(kDate);
     cli.add_option("--record-audio", o.recordAudioPath,
                    "Write the game's mixed sound as a stereo WAV (44.1 kHz, 16-bit), in step with the fixed frame time "

@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
         std::string text;
         if (!ReadFile(opt.inputPath, text) ||
             !content::ParseScriptedInput(text, opt.inputPath, run.script, error)) {
-            std::fprintf(stderr, "%s\n", error.empty() ? ("cannot read " + opt.inputPath).c_str() : error.c_str());
+            std::fprintf(stderr, "%s\n",
+                         error.empty() ? ("cannot read " + opt.inputPath).c_str() : error.c_str());
             return 2;
         }
     }

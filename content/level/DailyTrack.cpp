@@ -62,7 +62,8 @@ std::string Text(int date, int candidate, engine::Random& r) {
     int hairpins = 0;
     const std::vector<Piece> pieces = DrawPieces(r, hairpins);
     std::ostringstream s;
-    s << "# The daily track of " << date << " (candidate " << candidate + 1 << "): " << (pieces.size() - 1) / 2
+    s << "# The daily track of " << date << " (candidate " << candidate + 1
+      << "): " << (pieces.size() - 1) / 2
       << " turns.\n[track]\nstart = [0, 0]\nheading = \"north\"\nhalf_width = 9\npieces = [\n";
     int turns = 0;
     std::vector<int> afterHairpin;  // pieces (counted from 1) that leave a hairpin, with its side
@@ -100,8 +101,8 @@ std::string Text(int date, int candidate, engine::Random& r) {
     }
     // About forty coins a good drift: one star for a third of the turns drifted well.
     const int perTurn = 13;
-    s << "\n[stars]\ncoins = [" << perTurn * turns << ", " << 2 * perTurn * turns << ", " << 3 * perTurn * turns
-      << "]\n";
+    s << "\n[stars]\ncoins = [" << perTurn * turns << ", " << 2 * perTurn * turns << ", "
+      << 3 * perTurn * turns << "]\n";
     return s.str();
 }
 
@@ -123,8 +124,8 @@ int DailyTrack::NextDate(int d) {
 
 std::string DailyTrack::Generate(int date, int candidate) {
     for (int draft = 0; draft < kDrafts; ++draft) {
-        engine::Random r(static_cast<uint64_t>(date) * 1000003ull + static_cast<uint64_t>(candidate) * 131ull +
-                         static_cast<uint64_t>(draft));
+        engine::Random r(static_cast<uint64_t>(date) * 1000003ull +
+                         static_cast<uint64_t>(candidate) * 131ull + static_cast<uint64_t>(draft));
         std::string text = Text(date, candidate, r);
         if (std::holds_alternative<LevelDesc>(ParseLevel(text, "daily.toml"))) return text;
     }

@@ -407,7 +407,8 @@ struct Reader {
         const toml::array* coins = Array(*stars, "coins", 3);
         if (coins == nullptr || coins->empty()) {
             if (coins != nullptr || !stars->contains("coins"))
-                Fail(desc.starsAt, "[stars] needs 'coins': one to three rising numbers such as [150, 300, 450]");
+                Fail(desc.starsAt,
+                     "[stars] needs 'coins': one to three rising numbers such as [150, 300, 450]");
             return;
         }
         for (size_t i = 0; i < coins->size(); ++i) {
@@ -434,7 +435,8 @@ struct Reader {
     }
 
     void Level(const toml::table& root) {
-        CheckKeys(root, {"track", "player", "bots", "hints", "active_walls", "finish", "hud", "stars"}, "the level");
+        CheckKeys(root, {"track", "player", "bots", "hints", "active_walls", "finish", "hud", "stars"},
+                  "the level");
         if (const toml::table* track = Table(root, "track")) {
             Track(*track);
         } else if (!root.contains("track")) {

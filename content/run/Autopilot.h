@@ -65,7 +65,7 @@ private:
     bool TrialPress(engine::Engine& engine, const game::CarMovement& car, const engine::Transform& t);
 
     std::vector<std::vector<CornerInfo>> _levels;  // corners of level N at index N - 1
-    std::vector<CornerInfo> _daily;                 // corners of the daily track
+    std::vector<CornerInfo> _daily;                // corners of the daily track
     float _dailyHalfWidth = 8.f;
     const std::vector<CornerInfo>* _corners = nullptr;  // of the level being played
     std::vector<float> _halfWidths;                     // of the road of level N at index N - 1

@@ -73,7 +73,8 @@ bool DailyProof::StartDrive() {
     }
     const std::string data = _dir + "/data-" + std::to_string(_candidate) + "-" + std::to_string(_drive);
     std::filesystem::create_directories(data);
-    std::vector<std::string> args{"--headless", "--autoplay", "--seed", "1", "--level-file", file, "--data-dir", data};
+    std::vector<std::string> args{"--headless",   "--autoplay", "--seed",     "1",
+                                  "--level-file", file,         "--data-dir", data};
     if (_drive == 1) args.insert(args.end(), {"--autoplay-jitter", std::to_string(JITTER_MS)});
     _child = std::make_unique<engine::ChildProcess>();
     return _child->Start(_program, args, _dir + "/out", _dir + "/err");

@@ -49,7 +49,8 @@ void RunDirector::BeginFrame(engine::Engine& engine) {
     else
         return;
     while (_nextScripted < _config.script.size() && _config.script[_nextScripted].frame <= sinceStart) {
-        if (_startFrame < 0 && _config.script[_nextScripted].frame >= 0) break;  // the race's own, after the start
+        if (_startFrame < 0 && _config.script[_nextScripted].frame >= 0)
+            break;  // the race's own, after the start
         const ScriptedPress& p = _config.script[_nextScripted++];
         if (p.key) {
             input->PushKey({*p.key, true});
@@ -113,7 +114,8 @@ void RunDirector::EndFrame(engine::Engine& engine) {
         ClickIn(engine, Screens::START_PANEL_TAG);
         _startFrame = now;
         _nextScripted = 0;
-        while (_nextScripted < _config.script.size() && _config.script[_nextScripted].frame < 0) ++_nextScripted;
+        while (_nextScripted < _config.script.size() && _config.script[_nextScripted].frame < 0)
+            ++_nextScripted;
     }
 }
 

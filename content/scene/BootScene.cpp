@@ -2,8 +2,8 @@
 #include "content/run/Autopilot.h"
 #include "content/scene/CarModels.h"
 #include "content/scene/GameScenes.h"
-#include "content/scene/LevelScene.h"
 #include "content/scene/Layers.h"
+#include "content/scene/LevelScene.h"
 #include "content/scene/Screens.h"
 #include "content/sounds/GameSounds.h"
 #include "content/sounds/SceneMixer.h"
@@ -69,39 +69,40 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels, const st
     }
 
     engine.Scenes().Register("Boot", {[firstScene](engine::Engine& e) {
-        const GameSounds& sounds = SharedGameSounds();
-        engine::GameObject& managers = e.CreateObject("Managers");
-        auto& gm = managers.AddComponent<game::GameManager>();
-        gm.simpleCars = CarModels::SimplePool();
-        gm.hardCars = CarModels::HardPool();
-        auto& sm = managers.AddComponent<game::SoundManager>();
-        sm._backMusic = sounds.music;
-        sm._winMusic = sounds.win;
-        sm._clickSound = sounds.click;
-        sm._musicVolume = SoundMix::kMusicVolume;
-        if (auto* audio = e.FindSystem<engine::AudioSystem>()) audio->SetMasterVolume(SoundMix::kMasterGain);
-        auto source = [&](bool loop) {
-            auto& s = managers.AddComponent<engine::AudioSource>();
-            s.SetLoop(loop);
-            return &s;
-        };
-        sm._musicAudioSource = source(true);
-        sm._winAudioSource = source(false);
-        sm._winAudioSource->SetVolume(SoundMix::kWinVolume);
-        sm._clickSoundSource = source(false);
-        sm._clickSoundSource->interfaceSound = true;  // heard on the pause card too
-        sm._clickSoundSource->SetVolume(SoundMix::kClickVolume);
-        auto& mixer = managers.AddComponent<SceneMixer>();
-        mixer._cheerSource = source(false);
-        mixer._cheerClip = sounds.cheer;
-        mixer._cheerVolume = SoundMix::kCheerVolume;
-        managers.AddComponent<game::SocialSdkManager>();
+                                 const GameSounds& sounds = SharedGameSounds();
+                                 engine::GameObject& managers = e.CreateObject("Managers");
+                                 auto& gm = managers.AddComponent<game::GameManager>();
+                                 gm.simpleCars = CarModels::SimplePool();
+                                 gm.hardCars = CarModels::HardPool();
+                                 auto& sm = managers.AddComponent<game::SoundManager>();
+                                 sm._backMusic = sounds.music;
+                                 sm._winMusic = sounds.win;
+                                 sm._clickSound = sounds.click;
+                                 sm._musicVolume = SoundMix::kMusicVolume;
+                                 if (auto* audio = e.FindSystem<engine::AudioSystem>())
+                                     audio->SetMasterVolume(SoundMix::kMasterGain);
+                                 auto source = [&](bool loop) {
+                                     auto& s = managers.AddComponent<engine::AudioSource>();
+                                     s.SetLoop(loop);
+                                     return &s;
+                                 };
+                                 sm._musicAudioSource = source(true);
+                                 sm._winAudioSource = source(false);
+                                 sm._winAudioSource->SetVolume(SoundMix::kWinVolume);
+                                 sm._clickSoundSource = source(false);
+                                 sm._clickSoundSource->interfaceSound = true;  // heard on the pause card too
+                                 sm._clickSoundSource->SetVolume(SoundMix::kClickVolume);
+                                 auto& mixer = managers.AddComponent<SceneMixer>();
+                                 mixer._cheerSource = source(false);
+                                 mixer._cheerClip = sounds.cheer;
+                                 mixer._cheerVolume = SoundMix::kCheerVolume;
+                                 managers.AddComponent<game::SocialSdkManager>();
 
-        engine::GameObject& fill = Screens::BuildLoading(e);
-        auto& preload = fill.AddComponent<game::Preload>();
-        preload._loadImg = fill.GetComponent<engine::Image>();
-        preload._sceneName = firstScene;
-    }});
+                                 engine::GameObject& fill = Screens::BuildLoading(e);
+                                 auto& preload = fill.AddComponent<game::Preload>();
+                                 preload._loadImg = fill.GetComponent<engine::Image>();
+                                 preload._sceneName = firstScene;
+                             }});
 
     for (size_t i = 0; i < levels.levels.size(); ++i) {
         std::string name = std::string(game::Constants::Values::LEVEL_SCENE_NAME) + std::to_string(i + 1);

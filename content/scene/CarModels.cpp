@@ -145,17 +145,18 @@ const Design kHard[] = {
 
 /// The garage's paints: none of them a bot's colour, so the player's car stands out.
 const Vec4 kPlayerPaints[] = {
-    Palette::PLAYER_BODY,           // yellow
-    Vec4(1.f, 0.5f, 0.1f, 1.f),     // orange
+    Palette::PLAYER_BODY,            // yellow
+    Vec4(1.f, 0.5f, 0.1f, 1.f),      // orange
     Vec4(0.96f, 0.42f, 0.72f, 1.f),  // pink
-    Vec4(0.1f, 0.78f, 0.78f, 1.f),  // teal
-    Vec4(0.94f, 0.94f, 0.9f, 1.f),  // pearl
+    Vec4(0.1f, 0.78f, 0.78f, 1.f),   // teal
+    Vec4(0.94f, 0.94f, 0.9f, 1.f),   // pearl
 };
 static_assert(std::size(kPlayerPaints) == game::Garage::PAINTS);
 
 /// The garage's designs: the coupe, then the bots' shapes in the player's paints.
 const Design* GarageDesign(int design) {
-    static const Design* const kDesigns[] = {&kCoupe, &kSimple[0], &kSimple[1], &kSimple[2], &kHard[0], &kHard[1]};
+    static const Design* const kDesigns[] = {&kCoupe,     &kSimple[0], &kSimple[1],
+                                             &kSimple[2], &kHard[0],   &kHard[1]};
     static_assert(std::size(kDesigns) == game::Garage::DESIGNS);
     return kDesigns[std::clamp(design, 0, game::Garage::DESIGNS - 1)];
 }

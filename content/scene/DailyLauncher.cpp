@@ -33,7 +33,8 @@ void DailyLauncher::Launch() {
         Play(date);
         return;
     }
-    _proof = _program.empty() ? std::make_unique<DailyProof>(date) : std::make_unique<DailyProof>(date, _program);
+    _proof =
+        _program.empty() ? std::make_unique<DailyProof>(date) : std::make_unique<DailyProof>(date, _program);
     if (_provingPanel) _provingPanel->SetActive(true);
 }
 

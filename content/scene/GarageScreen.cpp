@@ -49,14 +49,17 @@ void BuildTopCard(engine::Engine& e, GameObject& panel, game::GaragePanel& garag
 
     GameObject& coins = K::Placed(e, card, "Coins", {0.5f, 0}, {220, 56}, {0, 98});
     K::AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 28);
-    K::AddImage(K::Placed(e, coins, "Coin", {0, 0.5f}, {42, 42}, {8, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
+    K::AddImage(K::Placed(e, coins, "Coin", {0, 0.5f}, {42, 42}, {8, 0}), Sprite::FromIcon(Icon::Coin),
+                Vec4(1));
     GameObject& total = K::Node(e, coins, "Total");
     K::RectOf(total).Stretch({0, 0}, {1, 1}, Vec4(58, 0, 14, 0));
     garage._coinsText = &K::AddText(total, "0", 34, Palette::ACCENT);
 
-    garage._prevBtn = &K::AddButton(e, card, "Previous", {0, 0}, {80, 80}, {20, 172}, Palette::BUTTON, Icon::ArrowLeft);
+    garage._prevBtn =
+        &K::AddButton(e, card, "Previous", {0, 0}, {80, 80}, {20, 172}, Palette::BUTTON, Icon::ArrowLeft);
     garage._prevBtn->key = InputKey::Left;
-    garage._nextBtn = &K::AddButton(e, card, "Next", {1, 0}, {80, 80}, {-20, 172}, Palette::BUTTON, Icon::ArrowRight);
+    garage._nextBtn =
+        &K::AddButton(e, card, "Next", {1, 0}, {80, 80}, {-20, 172}, Palette::BUTTON, Icon::ArrowRight);
     garage._nextBtn->key = InputKey::Right;
     garage._nameText = &K::AddText(K::Placed(e, card, "Design", {0.5f, 0}, {260, 80}, {0, 172}), "COUPE", 44);
 
@@ -84,7 +87,8 @@ void BuildBottomCard(engine::Engine& e, GameObject& panel, game::GaragePanel& ga
     act.key = InputKey::Confirm;
     garage._actionBtn = &act;
     garage._actionImage = act.Object().GetComponent<engine::Image>();
-    if (GameObject* label = ChildNamed(act.Object(), "Label")) garage._actionText = label->GetComponent<engine::Text>();
+    if (GameObject* label = ChildNamed(act.Object(), "Label"))
+        garage._actionText = label->GetComponent<engine::Text>();
     engine::Button& back =
         K::AddButton(e, card, "Back", {0.5f, 1}, {240, 70}, {0, -16}, Palette::BUTTON, Icon::Close, "BACK");
     back.key = InputKey::Garage;
@@ -127,9 +131,10 @@ void GarageScreen::Build(engine::Engine& e, const LevelScreens& screens, GameObj
 
     // The start screen's way in, beside the daily track's, between the start button and the
     // help, which moves down a little to make room.
-    if (GameObject* help = ChildNamed(*screens.startPanel, "Help")) K::RectOf(*help).Place({0.5f, 0.86f}, {480, 120});
-    engine::Button& open = K::AddButton(e, *screens.startPanel, "Garage", {0.5f, 0.715f}, {236, 76}, {-124, 0},
-                                        Palette::BUTTON, Icon::Car, "GARAGE");
+    if (GameObject* help = ChildNamed(*screens.startPanel, "Help"))
+        K::RectOf(*help).Place({0.5f, 0.86f}, {480, 120});
+    engine::Button& open = K::AddButton(e, *screens.startPanel, "Garage", {0.5f, 0.715f}, {236, 76},
+                                        {-124, 0}, Palette::BUTTON, Icon::Car, "GARAGE");
     open.key = InputKey::Garage;
     open.Object().SetTag(GARAGE_BUTTON_TAG);
     garage._openBtn = &open;

@@ -14,8 +14,8 @@
 #include "content/scene/SceneKit.h"
 #include "content/scene/Screens.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Constants.h"
@@ -331,7 +331,8 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
         };
         piece("PillarLeft", {-half, 4.f, 0}, MeshBuilder::Box({0.8f, 8.f, 0.8f}), Palette::ARCH);
         piece("PillarRight", {half, 4.f, 0}, MeshBuilder::Box({0.8f, 8.f, 0.8f}), Palette::ARCH);
-        piece("Banner", {0, 8.4f, 0}, MeshBuilder::Box({half * 2.f + 0.8f, 1.6f, 0.5f}), Palette::FINISH_WHITE);
+        piece("Banner", {0, 8.4f, 0}, MeshBuilder::Box({half * 2.f + 0.8f, 1.6f, 0.5f}),
+              Palette::FINISH_WHITE);
 
         for (const auto& c : f.crackers) {
             GameObject& cracker = e.Instantiate(Effects::Confetti());

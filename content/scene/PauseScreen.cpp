@@ -37,12 +37,12 @@ void PauseScreen::Build(engine::Engine& e, GameObject& hud, const LevelScreens& 
     GameObject& panel = K::Dialog(e, root, "PausePanel", "PAUSED", Palette::TEXT, {440, 420});
     GameObject& body = *panel.Children().back();
     K::AddText(K::Placed(e, body, "Tip", {0.5f, 0}, {400, 50}, {0, 110}), "The race waits for you.", 28);
-    engine::Button& resume = K::AddButton(e, body, "Resume", {0.5f, 0}, {300, 90}, {0, 180}, Palette::BUTTON_GO,
-                                          Icon::Play, "RESUME");
+    engine::Button& resume = K::AddButton(e, body, "Resume", {0.5f, 0}, {300, 90}, {0, 180},
+                                          Palette::BUTTON_GO, Icon::Play, "RESUME");
     resume.key = InputKey::Pause;
     card._resumeBtn = &resume;
-    engine::Button& restart = K::AddButton(e, body, "Restart", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON,
-                                           Icon::Restart, "RESTART");
+    engine::Button& restart = K::AddButton(e, body, "Restart", {0.5f, 1}, {300, 90}, {0, -40},
+                                           Palette::BUTTON, Icon::Restart, "RESTART");
     restart.key = InputKey::Restart;
     card._restartBtn = &restart;
     panel.SetTag(PAUSE_PANEL_TAG);

@@ -31,8 +31,8 @@ GameObject* ChildNamed(GameObject& parent, const char* name) {
     return nullptr;
 }
 
-void BuildFinish(engine::Engine& e, GameObject& card, game::RaceTally& tally, const std::vector<int>& starCoins,
-                 int dailyDate) {
+void BuildFinish(engine::Engine& e, GameObject& card, game::RaceTally& tally,
+                 const std::vector<int>& starCoins, int dailyDate) {
     // Beside the tally, not on the card: the card is hidden until the finish, and a hidden
     // object's components start only when it first shows.
     auto& records = tally.Object().AddComponent<game::FinishRecords>();
@@ -46,7 +46,8 @@ void BuildFinish(engine::Engine& e, GameObject& card, game::RaceTally& tally, co
 
     GameObject& row = K::Placed(e, card, "Stars", {0.5f, 0}, {kStarGap * kSlots, 90}, {0, 110});
     for (int i = 0; i < kSlots; ++i) {
-        const Vec2 at{(static_cast<float>(i) - 1.f) * kStarGap, i == 1 ? -8.f : 6.f};  // the middle one stands higher
+        const Vec2 at{(static_cast<float>(i) - 1.f) * kStarGap,
+                      i == 1 ? -8.f : 6.f};  // the middle one stands higher
         GameObject& slot = K::Placed(e, row, "Slot", {0.5f, 0.5f}, {84, 84}, at);
         K::AddImage(slot, Sprite::FromIcon(Icon::Star), Vec4(1, 1, 1, 0.18f));
         GameObject& star = K::Placed(e, slot, "Star", {0.5f, 0.5f}, {84, 84});
@@ -65,8 +66,8 @@ void BuildFinish(engine::Engine& e, GameObject& card, game::RaceTally& tally, co
     auto& breakdown = K::AddText(K::Placed(e, card, "Breakdown", {0.5f, 0}, {360, 150}, {0, 352}), "", 28);
     breakdown.lineSpacing = 1.2f;
     records._breakdown = &breakdown;
-    records._bestText = &K::AddText(K::Placed(e, card, "Best", {0.5f, 0}, {360, 40}, {0, 516}), "", 28,
-                                    Vec4(1, 1, 1, 0.75f));
+    records._bestText =
+        &K::AddText(K::Placed(e, card, "Best", {0.5f, 0}, {360, 40}, {0, 516}), "", 28, Vec4(1, 1, 1, 0.75f));
 }
 
 void BuildStart(engine::Engine& e, GameObject& panel, const std::vector<int>& starCoins, int dailyDate) {

@@ -27,7 +27,9 @@ GameObject& ScreenKit::Node(engine::Engine& e, GameObject& parent, const char* n
     return o;
 }
 
-engine::UiRect& ScreenKit::RectOf(GameObject& o) { return *o.GetComponent<engine::UiRect>(); }
+engine::UiRect& ScreenKit::RectOf(GameObject& o) {
+    return *o.GetComponent<engine::UiRect>();
+}
 
 GameObject& ScreenKit::Placed(engine::Engine& e, GameObject& parent, const char* name, Vec2 anchor, Vec2 size,
                               Vec2 pos) {
@@ -67,8 +69,8 @@ void ScreenKit::Backdrop(engine::Engine& e, GameObject& panel, float alpha) {
     img.blocksPointer = true;
 }
 
-engine::Button& ScreenKit::AddButton(engine::Engine& e, GameObject& parent, const char* name, Vec2 anchor, Vec2 size,
-                                     Vec2 pos, Vec4 color, Icon icon, const char* label) {
+engine::Button& ScreenKit::AddButton(engine::Engine& e, GameObject& parent, const char* name, Vec2 anchor,
+                                     Vec2 size, Vec2 pos, Vec4 color, Icon icon, const char* label) {
     GameObject& o = Placed(e, parent, name, anchor, size, pos);
     AddImage(o, Sprite::Solid(), color, size.y * 0.5f);
     auto& button = o.AddComponent<engine::Button>();

@@ -30,8 +30,8 @@ struct ScreenKit {
     static void Backdrop(engine::Engine& e, engine::GameObject& panel, float alpha = 0.55f);
     /// A rounded button with an icon and an optional label.
     static engine::Button& AddButton(engine::Engine& e, engine::GameObject& parent, const char* name,
-                                     engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 pos, engine::Vec4 color,
-                                     engine::Icon icon, const char* label = nullptr);
+                                     engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 pos,
+                                     engine::Vec4 color, engine::Icon icon, const char* label = nullptr);
     /// A full-screen panel with a backdrop and a card of `cardSize` in the middle, with a
     /// title at its top; returns the panel, the card is its last child.
     static engine::GameObject& Dialog(engine::Engine& e, engine::GameObject& root, const char* name,

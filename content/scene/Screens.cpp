@@ -80,22 +80,27 @@ GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) 
 
     GameObject& coins = K::Placed(e, hud, "DriftPoints", {1, 0}, {150, 52}, {-14, 96});
     K::AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.4f), 26);
-    K::AddImage(K::Placed(e, coins, "Coin", {0, 0.5f}, {40, 40}, {8, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
+    K::AddImage(K::Placed(e, coins, "Coin", {0, 0.5f}, {40, 40}, {8, 0}), Sprite::FromIcon(Icon::Coin),
+                Vec4(1));
     GameObject& count = K::Node(e, coins, "Count");
     K::RectOf(count).Stretch({0, 0}, {1, 1}, Vec4(52, 0, 12, 0));
     panel._driftPoints = &K::AddText(count, "0", 32, Palette::ACCENT);
     panel._driftPoints->alignment = engine::TextAlign::Right;
     panel._driftPointsPanel = &coins;
 
-    engine::Button& gear = K::AddButton(e, hud, "Settings", {0, 0}, {60, 60}, {14, 90}, Vec4(0, 0, 0, 0.4f), Icon::Gear);
+    engine::Button& gear =
+        K::AddButton(e, hud, "Settings", {0, 0}, {60, 60}, {14, 90}, Vec4(0, 0, 0, 0.4f), Icon::Gear);
     gear.Object().SetTag(Screens::SETTINGS_BUTTON_TAG);
     panel._settings = &gear;
     GameObject& group = K::Node(e, hud, "SettingsButtons");
     K::RectOf(group).Stretch();
     group.transform.SetLocalPosition({-120, 0, 0});  // hidden off the left edge until shown
-    panel._restartBtn = &K::AddButton(e, group, "Restart", {0, 0}, {60, 60}, {14, 166}, Palette::BUTTON, Icon::Restart);
-    panel._vibroBtn = &K::AddButton(e, group, "Vibration", {0, 0}, {60, 60}, {14, 236}, Palette::BUTTON, Icon::VibrationOn);
-    panel._soundBtn = &K::AddButton(e, group, "Sound", {0, 0}, {60, 60}, {14, 306}, Palette::BUTTON, Icon::SpeakerOn);
+    panel._restartBtn =
+        &K::AddButton(e, group, "Restart", {0, 0}, {60, 60}, {14, 166}, Palette::BUTTON, Icon::Restart);
+    panel._vibroBtn =
+        &K::AddButton(e, group, "Vibration", {0, 0}, {60, 60}, {14, 236}, Palette::BUTTON, Icon::VibrationOn);
+    panel._soundBtn =
+        &K::AddButton(e, group, "Sound", {0, 0}, {60, 60}, {14, 306}, Palette::BUTTON, Icon::SpeakerOn);
     panel._soundOn = Sprite::FromIcon(Icon::SpeakerOn);
     panel._soundOff = Sprite::FromIcon(Icon::SpeakerOff);
     panel._vibroOn = Sprite::FromIcon(Icon::VibrationOn);
@@ -125,18 +130,21 @@ GameObject& BuildStart(engine::Engine& e) {
     K::Backdrop(e, panel, 0.35f);
     panel.SetTag(Screens::START_PANEL_TAG);
     start._startDialog = &panel;
-    start._levelText = &K::AddText(K::Placed(e, panel, "Level", {0.5f, 0.3f}, {460, 110}), "LEVEL 1", 84, Palette::TEXT);
+    start._levelText =
+        &K::AddText(K::Placed(e, panel, "Level", {0.5f, 0.3f}, {460, 110}), "LEVEL 1", 84, Palette::TEXT);
     GameObject& coins = K::Placed(e, panel, "Coins", {0.5f, 0.3f}, {260, 64}, {0, 100});
     K::AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 32);
-    K::AddImage(K::Placed(e, coins, "Coin", {0, 0.5f}, {48, 48}, {10, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
+    K::AddImage(K::Placed(e, coins, "Coin", {0, 0.5f}, {48, 48}, {10, 0}), Sprite::FromIcon(Icon::Coin),
+                Vec4(1));
     GameObject& total = K::Node(e, coins, "Total");
     K::RectOf(total).Stretch({0, 0}, {1, 1}, Vec4(64, 0, 16, 0));
     start._totalCoins = &K::AddText(total, "100", 38, Palette::ACCENT);
-    start._startBtn = &K::AddButton(e, panel, "StartButton", {0.5f, 0.62f}, {300, 96}, {}, Palette::BUTTON_GO, Icon::Play,
-                                 "START");
+    start._startBtn = &K::AddButton(e, panel, "StartButton", {0.5f, 0.62f}, {300, 96}, {}, Palette::BUTTON_GO,
+                                    Icon::Play, "START");
     start._startBtn->key = engine::InputKey::Confirm;
-    auto& help = K::AddText(K::Placed(e, panel, "Help", {0.5f, 0.82f}, {480, 120}),
-                         "Hold the LEFT or RIGHT half\nto hook the post and drift.\nLet go to drive on.", 28);
+    auto& help =
+        K::AddText(K::Placed(e, panel, "Help", {0.5f, 0.82f}, {480, 120}),
+                   "Hold the LEFT or RIGHT half\nto hook the post and drift.\nLet go to drive on.", 28);
     help.lineSpacing = 1.15f;
     return panel;
 }
@@ -146,15 +154,17 @@ template <class Finish>
 GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud) {
     GameObject& finishRoot = K::CanvasRoot(e, "FinishScreen", 30);
     auto& finish = finishRoot.AddComponent<Finish>();
-    GameObject& finishPanel = K::Dialog(e, finishRoot, "FinishPanel", "FINISHED!", Palette::ACCENT, kDialogCard);
+    GameObject& finishPanel =
+        K::Dialog(e, finishRoot, "FinishPanel", "FINISHED!", Palette::ACCENT, kDialogCard);
     GameObject& card = *finishPanel.Children().back();
     GameObject& won = K::Placed(e, card, "Won", {0.5f, 0}, {300, 90}, {0, 150});
-    K::AddImage(K::Placed(e, won, "Coin", {0, 0.5f}, {70, 70}, {10, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
+    K::AddImage(K::Placed(e, won, "Coin", {0, 0.5f}, {70, 70}, {10, 0}), Sprite::FromIcon(Icon::Coin),
+                Vec4(1));
     GameObject& wonText = K::Node(e, won, "Amount");
     K::RectOf(wonText).Stretch({0, 0}, {1, 1}, Vec4(90, 0, 0, 0));
     finish._wonCoins = &K::AddText(wonText, "+0", 64, Palette::ACCENT);
-    finish._continueBtn = &K::AddButton(e, card, "Continue", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON_GO,
-                                     Icon::ArrowRight, "NEXT");
+    finish._continueBtn = &K::AddButton(e, card, "Continue", {0.5f, 1}, {300, 90}, {0, -40},
+                                        Palette::BUTTON_GO, Icon::ArrowRight, "NEXT");
     finish._continueBtn->key = engine::InputKey::Confirm;
     finishPanel.SetTag(Screens::FINISH_PANEL_TAG);
     finish._finishDialog = &finishPanel;
@@ -163,12 +173,13 @@ GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud) {
 
     GameObject& loseRoot = K::CanvasRoot(e, "LoseScreen", 30);
     auto& lose = loseRoot.AddComponent<game::LoseDialog>();
-    GameObject& losePanel = K::Dialog(e, loseRoot, "LosePanel", "CRASHED!", Palette::BUTTON_WARN, kDialogCard);
+    GameObject& losePanel =
+        K::Dialog(e, loseRoot, "LosePanel", "CRASHED!", Palette::BUTTON_WARN, kDialogCard);
     GameObject& loseCard = *losePanel.Children().back();
-    K::AddText(K::Placed(e, loseCard, "Tip", {0.5f, 0}, {400, 120}, {0, 140}), "Walls are deadly.\nLet go a little sooner!",
-            30);
-    lose._restartBtn =
-        &K::AddButton(e, loseCard, "Retry", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON, Icon::Restart, "RETRY");
+    K::AddText(K::Placed(e, loseCard, "Tip", {0.5f, 0}, {400, 120}, {0, 140}),
+               "Walls are deadly.\nLet go a little sooner!", 30);
+    lose._restartBtn = &K::AddButton(e, loseCard, "Retry", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON,
+                                     Icon::Restart, "RETRY");
     lose._restartBtn->key = engine::InputKey::Confirm;
     losePanel.SetTag(Screens::LOSE_PANEL_TAG);
     lose._loseDialog = &losePanel;
@@ -192,7 +203,8 @@ LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime, bool da
     GameObject& hud = BuildHud(e, popupHideTime, out);
     out.hud = &hud;
     out.startPanel = &BuildStart(e);
-    out.finishCard = daily ? &BuildEndScreens<game::DailyFinish>(e, hud) : &BuildEndScreens<game::FinishDialog>(e, hud);
+    out.finishCard =
+        daily ? &BuildEndScreens<game::DailyFinish>(e, hud) : &BuildEndScreens<game::FinishDialog>(e, hud);
     PauseScreen::Build(e, hud, out);
     return out;
 }
@@ -201,8 +213,9 @@ GameObject& Screens::BuildHint(engine::Engine& e, int hintId, GameObject*& hand)
     GameObject& root = K::CanvasRoot(e, "HintScreen", 15);
     GameObject& box = K::Placed(e, root, "Box", {0.5f, 0.24f}, {480, 150});
     K::AddImage(box, Sprite::Solid(), Palette::PANEL, 24);
-    const char* text = hintId == 1 ? "Press the side of the screen\nwhere the car is to fling\nyour hook at it!"
-                                   : "HOLD the screen to hook\nthe glowing post!";
+    const char* text = hintId == 1
+                           ? "Press the side of the screen\nwhere the car is to fling\nyour hook at it!"
+                           : "HOLD the screen to hook\nthe glowing post!";
     K::AddText(K::Node(e, box, "Text"), text, 34).lineSpacing = 1.15f;
     K::RectOf(*box.Children().back()).Stretch({0, 0}, {1, 1}, Vec4(16, 10, 16, 10));
     hand = nullptr;
@@ -218,7 +231,8 @@ GameObject& Screens::BuildLoading(engine::Engine& e) {
     GameObject& root = K::CanvasRoot(e, "LoadingScreen", 50);
     K::AddImage(K::Filled(e, root, "Background"), Sprite::Solid(), Vec4(0.07f, 0.09f, 0.15f, 1));
     K::AddText(K::Placed(e, root, "Title", {0.5f, 0.38f}, {480, 140}), "TETHER", 110, Palette::ACCENT);
-    K::AddText(K::Placed(e, root, "Tagline", {0.5f, 0.38f}, {480, 60}, {0, 90}), "hook  -  swing  -  let go", 30);
+    K::AddText(K::Placed(e, root, "Tagline", {0.5f, 0.38f}, {480, 60}, {0, 90}), "hook  -  swing  -  let go",
+               30);
     GameObject& bar = K::Placed(e, root, "Bar", {0.5f, 0.7f}, {360, 26});
     K::AddImage(bar, Sprite::Solid(), Vec4(1, 1, 1, 0.15f), 13);
     GameObject& fill = K::Filled(e, bar, "Fill");

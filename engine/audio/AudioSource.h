@@ -16,8 +16,8 @@ struct AudioDistances {
 
 /// Plays one clip at a time. Sounds run on real time, not on game time: a one-shot
 /// stops after its clip's length ÷ pitch of unscaled engine time, whatever the time
-/// scale (less any time the game's sounds spent paused), and a looping one plays until stopped. The device voice is taken at the
-/// first Play and given back with the component; without an AudioSystem in the engine
+/// scale (less any time the game's sounds spent paused), and a looping one plays until stopped. The device
+/// voice is taken at the first Play and given back with the component; without an AudioSystem in the engine
 /// the source still keeps its state. Disabling the component stops it.
 ///
 /// A spatial source is heard from its object's place, from the listener (the main

@@ -17,13 +17,22 @@ namespace engine {
 #ifdef __EMSCRIPTEN__
 
 ChildProcess::~ChildProcess() = default;
-bool ChildProcess::Supported() { return false; }
-std::string ChildProcess::SelfPath() { return ""; }
-bool ChildProcess::Start(const std::string&, const std::vector<std::string>&, const std::string&, const std::string&) {
+bool ChildProcess::Supported() {
     return false;
 }
-std::optional<int> ChildProcess::Poll() { return _exit; }
-int ChildProcess::Wait() { return _exit.value_or(-1); }
+std::string ChildProcess::SelfPath() {
+    return "";
+}
+bool ChildProcess::Start(const std::string&, const std::vector<std::string>&, const std::string&,
+                         const std::string&) {
+    return false;
+}
+std::optional<int> ChildProcess::Poll() {
+    return _exit;
+}
+int ChildProcess::Wait() {
+    return _exit.value_or(-1);
+}
 
 #else
 
@@ -43,7 +52,9 @@ ChildProcess::~ChildProcess() {
     }
 }
 
-bool ChildProcess::Supported() { return true; }
+bool ChildProcess::Supported() {
+    return true;
+}
 
 std::string ChildProcess::SelfPath() {
     char buf[PATH_MAX];
@@ -58,8 +69,10 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_t files;
     if (posix_spawn_file_actions_init(&files) != 0) return false;
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;

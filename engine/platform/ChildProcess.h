@@ -20,8 +20,8 @@ public:
     static std::string SelfPath();
 
     /// Starts `program` with `args`; false when it could not be started.
-    bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& stdoutPath,
-               const std::string& stderrPath);
+    bool Start(const std::string& program, const std::vector<std::string>& args,
+               const std::string& stdoutPath, const std::string& stderrPath);
     /// The exit code once the child has ended (128 + the signal when one ended it), or
     /// nothing while it runs. Never blocks.
     std::optional<int> Poll();

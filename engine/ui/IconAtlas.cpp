@@ -218,8 +218,9 @@ Layers Draw(Icon icon, Vec2 p) {
             return {{Union(pole, cloth - 0.05f), kInk}, {cloth, kWhite}, {checks, kInk}};
         }
         case Icon::Pause:
-            return {{Union(Box(p, {-0.3f, 0.f}, {0.15f, 0.6f}, 0.06f), Box(p, {0.3f, 0.f}, {0.15f, 0.6f}, 0.06f)),
-                     kWhite}};
+            return {
+                {Union(Box(p, {-0.3f, 0.f}, {0.15f, 0.6f}, 0.06f), Box(p, {0.3f, 0.f}, {0.15f, 0.6f}, 0.06f)),
+                 kWhite}};
         case Icon::ArrowLeft: {
             float shaft = Capsule(p, {0.62f, 0.f}, {-0.2f, 0.f}, 0.13f);
             float head = Polygon(p, {{-0.02f, -0.5f}, {-0.72f, 0.f}, {-0.02f, 0.5f}}) - 0.04f;

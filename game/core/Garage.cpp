@@ -18,7 +18,8 @@ int32_t Garage::OwnedMask(const engine::SettingsStore* store) {
     if (!store || !store->HasKey(CARS)) return kDefaultBit;
     const int32_t stored = store->GetInt(CARS);
     if (stored < 0 || (stored & ~kAllItems) != 0) {
-        engine::LogWarning("settings: Cars=" + std::to_string(stored) + " names no set of cars; the default car is used");
+        engine::LogWarning("settings: Cars=" + std::to_string(stored) +
+                           " names no set of cars; the default car is used");
         return kDefaultBit;
     }
     return stored | kDefaultBit;
@@ -30,7 +31,8 @@ int Garage::CurrentItem(const engine::SettingsStore* store) {
     const int design = value / 10, paint = value % 10;
     const bool named = value >= 0 && design < DESIGNS && paint < PAINTS;
     if (!named || !Owns(OwnedMask(store), ItemOf(design, paint))) {
-        engine::LogWarning("settings: Car=" + std::to_string(value) + " is no car owned; the default car is used");
+        engine::LogWarning("settings: Car=" + std::to_string(value) +
+                           " is no car owned; the default car is used");
         return DEFAULT_ITEM;
     }
     return ItemOf(design, paint);

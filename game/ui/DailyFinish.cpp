@@ -25,7 +25,8 @@ void DailyFinish::OnStart() {
     EventManager::AddShowFinishDialog(engine::Delegate::Bind<&DailyFinish::ShowFinishHandler>(this));
     EventManager::AddShowCrackers(engine::Delegate::Bind<&DailyFinish::TurnOnCrackers>(this));
     for (engine::GameObject* cracker : GetEngine().FindAllWithTag(Constants::Tags::CRACKER))
-        if (auto* particles = cracker->GetComponentInChildren<engine::ParticleSystem>()) _crackers.emplace_back(particles);
+        if (auto* particles = cracker->GetComponentInChildren<engine::ParticleSystem>())
+            _crackers.emplace_back(particles);
 }
 
 void DailyFinish::OnDestroy() {

@@ -49,7 +49,8 @@ void FinishRecords::OnDestroy() {
 void FinishRecords::ShowRecords() {
     const int coins = _tally ? _tally->AttemptCoins() : 0;
     auto* store = GetEngine().FindSystem<engine::SettingsStore>();
-    const int best = _dailyDate ? SavedRecords::ReadDailyBest(store, _dailyDate) : SavedRecords::ReadBest(store, _bestKey);
+    const int best =
+        _dailyDate ? SavedRecords::ReadDailyBest(store, _dailyDate) : SavedRecords::ReadBest(store, _bestKey);
     _isNewBest = coins > best;
     if (_isNewBest && store) {
         store->SetInt(_bestKey, coins);

@@ -6,8 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/Garage.h"
 #include "game/core/GameManager.h"
+#include "game/core/Garage.h"
 #include "game/ui/StartDialog.h"
 
 namespace game {
@@ -84,7 +84,8 @@ void GaragePanel::Close() {
     if (_panel) _panel->SetActive(false);
     if (_startPanel) _startPanel->SetActive(true);
     const GameManager* gm = GameManager::Instance;
-    if (gm && _startDialog && _startDialog->_totalCoins) _startDialog->_totalCoins->SetText(std::to_string(gm->totalMoney));
+    if (gm && _startDialog && _startDialog->_totalCoins)
+        _startDialog->_totalCoins->SetText(std::to_string(gm->totalMoney));
     PlayClick();
     // The car is built with the scene: a new look needs the level built again. Like the
     // lose dialog's restart it keeps GameManager as it is.

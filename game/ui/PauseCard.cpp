@@ -44,7 +44,8 @@ void PauseCard::HoldTimeAndSound(bool paused) {
     _paused = paused;
     engine::Engine& e = GetEngine();
     e.GetTime().SetPauseScale(paused ? 0.f : 1.f);
-    if (auto* audio = e.FindSystem<engine::AudioSystem>()) audio->SetGamePaused(paused, e.GetTime().RealTime());
+    if (auto* audio = e.FindSystem<engine::AudioSystem>())
+        audio->SetGamePaused(paused, e.GetTime().RealTime());
 }
 
 void PauseCard::Hold(bool paused) {
@@ -68,8 +69,7 @@ void PauseCard::Resume() {
 
 void PauseCard::Restart() {
     if (_paused) Hold(false);
-    if (_settingsPanel)
-        _settingsPanel->Restart();  // GameInit, the reload and the click
+    if (_settingsPanel) _settingsPanel->Restart();  // GameInit, the reload and the click
 }
 
 }  // namespace game

@@ -40,7 +40,8 @@ int RaceTally::AttemptCoins() const {
 int RaceTally::FlungBots() const {
     int flung = 0;
     for (engine::GameObject* bot : GetEngine().FindAllWithTag(Constants::Tags::BOT))
-        if (const auto* move = bot->GetComponent<BotMovement>(); move && move->_isPushed && !move->_isCanMove) ++flung;
+        if (const auto* move = bot->GetComponent<BotMovement>(); move && move->_isPushed && !move->_isCanMove)
+            ++flung;
     return flung;
 }
 

@@ -22,7 +22,8 @@ void StartRecords::OnStart() {
 
 void StartRecords::Refresh() {
     const auto* store = GetEngine().FindSystem<engine::SettingsStore>();
-    const int best = _dailyDate ? SavedRecords::ReadDailyBest(store, _dailyDate) : SavedRecords::ReadBest(store, _bestKey);
+    const int best =
+        _dailyDate ? SavedRecords::ReadDailyBest(store, _dailyDate) : SavedRecords::ReadBest(store, _bestKey);
     _lit = best >= 0 ? SavedRecords::StarsFor(best, _starCoins) : 0;
     for (size_t i = 0; i < _stars.size(); ++i) {
         engine::Image* star = _stars[i].Get();

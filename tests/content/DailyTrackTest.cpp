@@ -26,7 +26,8 @@ TEST(DailyTrack, EveryCandidateOfAMonthPassesTheCheckerWithTheLevelsOwnParts) {
     int date = 20270201;
     for (int day = 0; day < 28; ++day, date = DailyTrack::NextDate(date)) {
         const std::string text = DailyTrack::Generate(date, day % DailyTrack::MAX_CANDIDATES);
-        ASSERT_NE(text, ShippedLevelText(DailyTrack::FALLBACK_LEVEL)) << date << ": no draft passed the checker";
+        ASSERT_NE(text, ShippedLevelText(DailyTrack::FALLBACK_LEVEL))
+            << date << ": no draft passed the checker";
         auto result = ParseLevel(text, "daily.toml");
         ASSERT_TRUE(std::holds_alternative<LevelDesc>(result)) << std::get<LoadError>(result).ToString();
         const LevelDesc& desc = std::get<LevelDesc>(result);

@@ -16,7 +16,8 @@ const std::string kTrack = "[track]\npieces = [{ straight = 300 }]\n";
 TEST(StarsTable, ReadsOneToThreeRisingThresholds) {
     EXPECT_TRUE(MustParse(kTrack).starCoins.empty()) << "no table, no stars";
     EXPECT_EQ(MustParse(kTrack + "[stars]\ncoins = [40]\n").starCoins, (std::vector<int>{40}));
-    EXPECT_EQ(MustParse(kTrack + "[stars]\ncoins = [40, 90, 150]\n").starCoins, (std::vector<int>{40, 90, 150}));
+    EXPECT_EQ(MustParse(kTrack + "[stars]\ncoins = [40, 90, 150]\n").starCoins,
+              (std::vector<int>{40, 90, 150}));
 }
 
 struct BrokenStars {
@@ -43,15 +44,16 @@ TEST_P(BrokenStarsTables, AreRefusedAtTheMistake) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenStarsTables,
-    ::testing::Values(BrokenStars{"NoCoins", "[stars]\n", 3, 1, "needs 'coins'"},
-                      BrokenStars{"Empty", "[stars]\ncoins = []\n", 3, 1, "one to three rising"},
-                      BrokenStars{"Four", "[stars]\ncoins = [1, 2, 3, 4]\n", 4, 9, "at most 3"},
-                      BrokenStars{"NotRising", "[stars]\ncoins = [90, 90]\n", 4, 14, "more coins than star 1"},
-                      BrokenStars{"Falling", "[stars]\ncoins = [90, 150, 100]\n", 4, 19, "more coins than star 2"},
-                      BrokenStars{"Zero", "[stars]\ncoins = [0, 10]\n", 4, 10, "allowed from 1"},
-                      BrokenStars{"Float", "[stars]\ncoins = [10.5]\n", 4, 10, "must be a whole number"},
-                      BrokenStars{"NotArray", "[stars]\ncoins = 10\n", 4, 9, "must be an array"},
-                      BrokenStars{"UnknownKey", "[stars]\ncoins = [10]\ngold = 3\n", 5, 1, "unknown key 'gold'"}),
+    ::testing::Values(
+        BrokenStars{"NoCoins", "[stars]\n", 3, 1, "needs 'coins'"},
+        BrokenStars{"Empty", "[stars]\ncoins = []\n", 3, 1, "one to three rising"},
+        BrokenStars{"Four", "[stars]\ncoins = [1, 2, 3, 4]\n", 4, 9, "at most 3"},
+        BrokenStars{"NotRising", "[stars]\ncoins = [90, 90]\n", 4, 14, "more coins than star 1"},
+        BrokenStars{"Falling", "[stars]\ncoins = [90, 150, 100]\n", 4, 19, "more coins than star 2"},
+        BrokenStars{"Zero", "[stars]\ncoins = [0, 10]\n", 4, 10, "allowed from 1"},
+        BrokenStars{"Float", "[stars]\ncoins = [10.5]\n", 4, 10, "must be a whole number"},
+        BrokenStars{"NotArray", "[stars]\ncoins = 10\n", 4, 9, "must be an array"},
+        BrokenStars{"UnknownKey", "[stars]\ncoins = [10]\ngold = 3\n", 5, 1, "unknown key 'gold'"}),
     [](const ::testing::TestParamInfo<BrokenStars>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -44,14 +44,17 @@ TEST(DailyTrack, APlayBanksItsCoinsAndLeavesTheLevelCycleAlone) {
         bool keepsOldBest;
     } cases[] = {
         {"first of the day", "CurrentLevel=3\nMoney=200\n", false},
-        {"a best of another day is reset", "CurrentLevel=3\nMoney=200\nDailyBest=99999\nDailyDate=20270102\n", false},
-        {"a better best of the same day stays", "CurrentLevel=3\nMoney=200\nDailyBest=99999\nDailyDate=20270103\n", true},
+        {"a best of another day is reset", "CurrentLevel=3\nMoney=200\nDailyBest=99999\nDailyDate=20270102\n",
+         false},
+        {"a better best of the same day stays",
+         "CurrentLevel=3\nMoney=200\nDailyBest=99999\nDailyDate=20270103\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         dir.Write("settings", c.settings);
-        auto run = TetherProcess::Run({"--daily", "20270103", "--headless", "--autoplay", "--data-dir", dir.Path()});
+        auto run =
+            TetherProcess::Run({"--daily", "20270103", "--headless", "--autoplay", "--data-dir", dir.Path()});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(run.Outcome(), "finished") << run.out;
         EXPECT_EQ(run.Summary("level"), "daily");
@@ -116,14 +119,16 @@ TEST(DailyButton, ProvesTheTrackThenPlaysItAndContinueLeadsBackToTheCycle) {
     EXPECT_EQ(h.Scene(), content::DAILY_SCENE);
     h.Run(2);
     ASSERT_TRUE(h.ClickIn(Screens::START_PANEL_TAG));
-    ASSERT_TRUE(h.RunUntilShowing(Screens::FINISH_PANEL_TAG, 60 * 200)) << "the driver did not finish the daily track";
+    ASSERT_TRUE(h.RunUntilShowing(Screens::FINISH_PANEL_TAG, 60 * 200))
+        << "the driver did not finish the daily track";
     h.Run(2);
     const int coins = GameHarness::Manager()->earnedCoins;
     auto saved = engine::SettingsStore::Parse(ReadText(dir.File("settings")), nullptr);
     EXPECT_EQ(saved["Money"], 100 + coins);
     EXPECT_EQ(saved["CurrentLevel"], 2);
     ASSERT_TRUE(h.ClickIn(Screens::FINISH_PANEL_TAG));
-    ASSERT_TRUE(h.RunUntil([&] { return h.Scene() == "Level_2" && h.Showing(Screens::START_PANEL_TAG); }, 600))
+    ASSERT_TRUE(
+        h.RunUntil([&] { return h.Scene() == "Level_2" && h.Showing(Screens::START_PANEL_TAG); }, 600))
         << "continue did not lead back to the cycle's level";
     h.Run(2);
     EXPECT_EQ(h.StartScreenCoins(), std::to_string(100 + coins));

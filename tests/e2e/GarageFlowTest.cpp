@@ -12,8 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/Constants.h"
-#include "game/core/Garage.h"
 #include "game/core/GameManager.h"
+#include "game/core/Garage.h"
 #include "game/ui/GaragePanel.h"
 #include "tests/e2e/GameHarness.h"
 #include "tests/e2e/Paths.h"
@@ -86,8 +86,9 @@ TEST(GarageFlow, BuyingALookRebuildsTheLevelWithItAndTheNewTotal) {
     EXPECT_FALSE(garage._actionBtn->interactable);
     const int loads = h.Engine().Scenes().LoadsCompleted();
     garage._closeBtn->Click();
-    ASSERT_TRUE(h.RunUntil([&] { return h.Engine().Scenes().LoadsCompleted() > loads && h.Showing(Screens::START_PANEL_TAG); },
-                           600));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return h.Engine().Scenes().LoadsCompleted() > loads && h.Showing(Screens::START_PANEL_TAG); },
+        600));
     EXPECT_EQ(PlayerModel(h), "CarModel Hatch")
         << "the level was not rebuilt with the hatch; it wears " << PlayerModel(h);
     h.Run(2);
@@ -121,8 +122,8 @@ TEST(GarageFlow, EveryLookDrivesTheSameTrace) {
         TempDir dir;
         dir.Write("settings", "Cars=1073741823\nCar=" + std::to_string(car) + "\n");
         std::vector<std::string> args = level;
-        args.insert(args.end(), {"--headless", "--autoplay", "--seed", "1", "--data-dir", dir.Path(), "--trace",
-                                 dir.File("trace")});
+        args.insert(args.end(), {"--headless", "--autoplay", "--seed", "1", "--data-dir", dir.Path(),
+                                 "--trace", dir.File("trace")});
         auto run = TetherProcess::Run(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         return ReadText(dir.File("trace"));

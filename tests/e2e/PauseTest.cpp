@@ -85,7 +85,8 @@ TEST_P(PauseAndVisibility, EachFactorIsLiftedOnlyByItsOwner) {
         const double before = h.Engine().GetTime().GameTime();
         const engine::Vec3 at = PlayerPosition(h);
         h.Run(20);
-        EXPECT_EQ(h.Engine().GetTime().TimeScale(), order.scales[i]) << "after " << step << " (step " << i << ")";
+        EXPECT_EQ(h.Engine().GetTime().TimeScale(), order.scales[i])
+            << "after " << step << " (step " << i << ")";
         const bool moving = order.scales[i] > 0.f;
         EXPECT_EQ(h.Engine().GetTime().GameTime() > before, moving) << "after " << step;
         EXPECT_EQ(glm::length(PlayerPosition(h) - at) > 1.f, moving) << "after " << step;
@@ -110,7 +111,8 @@ TEST(PauseAndHint, PausingDuringAHintLeavesTheHintPause) {
     game::GameManager& gm = *GameHarness::Manager();
     ASSERT_TRUE(h.RunUntil([&] { return gm.isHintEnable; }, 60 * 20)) << "the hint never showed";
     h.Run(2);
-    EXPECT_FALSE(h.Engine().FindWithTag(PauseScreen::PAUSE_BUTTON_TAG)) << "no pause button while a hint waits";
+    EXPECT_FALSE(h.Engine().FindWithTag(PauseScreen::PAUSE_BUTTON_TAG))
+        << "no pause button while a hint waits";
     game::PauseCard& card = Card(h);
     card.Pause();
     h.Run(10);

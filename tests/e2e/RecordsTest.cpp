@@ -43,8 +43,8 @@ struct Stored {
     const char* name;
     const char* settings;  ///< the save before the race
     bool newBest;
-    int bestAfter;    ///< -1: the attempt's own coins
-    bool warns;       ///< a warning names the dropped line
+    int bestAfter;  ///< -1: the attempt's own coins
+    bool warns;     ///< a warning names the dropped line
 };
 void PrintTo(const Stored& s, std::ostream* os) {
     *os << s.name;

@@ -39,13 +39,11 @@ TEST_P(FinishedLevel, SavesTheNextLevelAndTheCoins) {
     EXPECT_GT(coins, 0);
 
     auto saved = SavedIn(dir.Path());
-    EXPECT_EQ(
-        saved,
-        (std::map<std::string, int32_t>{{"Best_" + std::to_string(GetParam().level), coins},
-                                        {"CurrentLevel", GetParam().nextLevel},
-                                        {"Money", 100 + coins},
-                                        {"Sound", 1},
-                                        {"Vibro", 1}}));
+    EXPECT_EQ(saved, (std::map<std::string, int32_t>{{"Best_" + std::to_string(GetParam().level), coins},
+                                                     {"CurrentLevel", GetParam().nextLevel},
+                                                     {"Money", 100 + coins},
+                                                     {"Sound", 1},
+                                                     {"Vibro", 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FinishedLevel, ::testing::Values(Finish{3, 4}, Finish{6, 1}),

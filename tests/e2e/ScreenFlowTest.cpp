@@ -198,10 +198,10 @@ TEST(SavedSettings, GarbledFileGivesTheDefaultsAndTheGameRuns) {
     auto saved = engine::SettingsStore::Parse(ReadText(dir.File("settings")), &bad);
     EXPECT_EQ(bad, 0) << "the new save kept garbage";
     EXPECT_EQ(saved, (std::map<std::string, int32_t>{{"Best_1", gm.earnedCoins},
-                                                      {"CurrentLevel", 2},
-                                                      {"Money", 100 + gm.earnedCoins},
-                                                      {"Sound", 1},
-                                                      {"Vibro", 1}}));
+                                                     {"CurrentLevel", 2},
+                                                     {"Money", 100 + gm.earnedCoins},
+                                                     {"Sound", 1},
+                                                     {"Vibro", 1}}));
 }
 
 // --- visibility --------------------------------------------------------------------------

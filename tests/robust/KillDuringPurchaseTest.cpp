@@ -18,8 +18,8 @@
 
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Headless.h"
-#include "game/core/Garage.h"
 #include "game/core/GameManager.h"
+#include "game/core/Garage.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ TEST(KillDuringPurchase, EveryKillLeavesTheSaveFromBeforeOrAfterIt) {
         ++seen[which];
         if (which == 2) break;
     }
-    std::cout << "[ kills    ] " << kKills << ": before the purchase " << seen[0] << ", after it " << seen[1] << "\n";
+    std::cout << "[ kills    ] " << kKills << ": before the purchase " << seen[0] << ", after it " << seen[1]
+              << "\n";
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
 }

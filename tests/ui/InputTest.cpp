@@ -206,8 +206,8 @@ TEST(UiSystem, TheBackKeyRunsTheBackCallbacks) {
 TEST(Button, AHotkeyClicksTheTopmostShownButtonAndABackdropHidesTheOnesBelow) {
     struct Case {
         const char* name;
-        bool backdrop;      // a blocking image between the two buttons
-        bool topShown;      // the upper button's object is active
+        bool backdrop;  // a blocking image between the two buttons
+        bool topShown;  // the upper button's object is active
         InputKey key;
         int lowerClicks, upperClicks;
         bool leftZonePressed;

@@ -13,10 +13,10 @@ TEST(WebKeys, PhysicalCodesPressTheSameZonesAsTheDesktop) {
         InputKey key;
     };
     const Case cases[] = {
-        {"ArrowLeft", InputKey::Left}, {"KeyA", InputKey::Left},   {"ArrowRight", InputKey::Right},
-        {"KeyD", InputKey::Right},     {"Escape", InputKey::Back}, {"F11", InputKey::Fullscreen},
-        {"KeyP", InputKey::Pause},     {"Enter", InputKey::Confirm}, {"NumpadEnter", InputKey::Confirm},
-        {"Space", InputKey::Confirm},  {"KeyR", InputKey::Restart},  {"ArrowUp", InputKey::Up},
+        {"ArrowLeft", InputKey::Left}, {"KeyA", InputKey::Left},      {"ArrowRight", InputKey::Right},
+        {"KeyD", InputKey::Right},     {"Escape", InputKey::Back},    {"F11", InputKey::Fullscreen},
+        {"KeyP", InputKey::Pause},     {"Enter", InputKey::Confirm},  {"NumpadEnter", InputKey::Confirm},
+        {"Space", InputKey::Confirm},  {"KeyR", InputKey::Restart},   {"ArrowUp", InputKey::Up},
         {"KeyW", InputKey::Up},        {"ArrowDown", InputKey::Down}, {"KeyS", InputKey::Down},
         {"KeyG", InputKey::Garage},    {"KeyT", InputKey::Daily},
     };

@@ -11,10 +11,10 @@ bool WebKeys::KeyFor(const char* code, InputKey& key) {
         InputKey key;
     };
     static constexpr Entry kKeys[] = {
-        {"ArrowLeft", InputKey::Left}, {"KeyA", InputKey::Left},   {"ArrowRight", InputKey::Right},
-        {"KeyD", InputKey::Right},     {"Escape", InputKey::Back}, {"F11", InputKey::Fullscreen},
-        {"KeyP", InputKey::Pause},     {"Enter", InputKey::Confirm}, {"NumpadEnter", InputKey::Confirm},
-        {"Space", InputKey::Confirm},  {"KeyR", InputKey::Restart},  {"ArrowUp", InputKey::Up},
+        {"ArrowLeft", InputKey::Left}, {"KeyA", InputKey::Left},      {"ArrowRight", InputKey::Right},
+        {"KeyD", InputKey::Right},     {"Escape", InputKey::Back},    {"F11", InputKey::Fullscreen},
+        {"KeyP", InputKey::Pause},     {"Enter", InputKey::Confirm},  {"NumpadEnter", InputKey::Confirm},
+        {"Space", InputKey::Confirm},  {"KeyR", InputKey::Restart},   {"ArrowUp", InputKey::Up},
         {"KeyW", InputKey::Up},        {"ArrowDown", InputKey::Down}, {"KeyS", InputKey::Down},
         {"KeyG", InputKey::Garage},    {"KeyT", InputKey::Daily},
     };
