@@ -386,7 +386,8 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
     });
     steps.push_back([layout, desc, sounds](engine::Engine& e) {
         LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime);
-        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach};
+        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach,
+                              CornersOf(*desc, *layout)};
         const auto& p = layout->playerStart;
         CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
         for (const auto& b : layout->botStarts)
