@@ -385,9 +385,9 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
         BuildTrackObjects(e, *layout);
     });
     steps.push_back([layout, desc, sounds](engine::Engine& e) {
-        LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime);
-        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach,
-                              CornersOf(*desc, *layout)};
+        std::vector<CornerInfo> corners = CornersOf(*desc, *layout);
+        LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime, corners);
+        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach, corners};
         const auto& p = layout->playerStart;
         CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
         for (const auto& b : layout->botStarts)

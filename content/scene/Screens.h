@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "content/scene/CornerInfo.h"
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -24,9 +27,11 @@ struct Screens {
     /// Tags of the panels, so tools can tell which screen shows.
     static constexpr const char* START_PANEL_TAG = "StartPanel";
     static constexpr const char* FINISH_PANEL_TAG = "FinishPanel";
+    /// On the lose dialog's card, which shows a moment after the dialog itself.
     static constexpr const char* LOSE_PANEL_TAG = "LosePanel";
 
-    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime);
+    /// `corners` in track order, for the lose card's advice.
+    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime, const std::vector<CornerInfo>& corners);
     /// A hint screen: its canvas (returned) and, for the sling hint, the pointing hand.
     static engine::GameObject& BuildHint(engine::Engine& e, int hintId, engine::GameObject*& hand);
     /// The loading screen of Boot; returns the fill image's object.
