@@ -157,6 +157,8 @@ GameObject& CarFactory::Player(engine::Engine& e, const Vec3& position, float ya
     hook._clickListenerRight = hookups.rightZone;
     hook._lineRenderer = f.rope;
     hook._distanceForGrapPoint = hookups.reach;
+    f.rope->width = 0.34f;
+    f.rope->color = Palette::PLAYER_ROPE;
 
     AddAudio(e, root, root.AddComponent<game::AudioController>(), sounds);
     AddEffects(root.AddComponent<game::DriftVisualSystem>());

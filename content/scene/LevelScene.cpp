@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "content/level/TrackBuilder.h"
+#include "content/scene/ChaseRig.h"
 #include "content/scene/Effects.h"
+#include "content/scene/HookCues.h"
 #include "content/scene/Layers.h"
 #include "content/scene/Palette.h"
 #include "content/scene/SceneKit.h"
@@ -337,6 +339,48 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
     }
 }
 
+/// The timing cues of the player's car: the ring and halo on the post the hook would catch,
+/// the chevrons along a swing's exit, the edge arrow and the "LET GO" label.
+void BuildCues(engine::Engine& e, GameObject& player) {
+    auto* rig = player.GetComponentInChildren<ChaseRig>();
+    if (!rig) return;
+    GameObject& letGo = Screens::BuildCues(e, *rig);
+    GameObject& cues = e.CreateObject("HookCues");
+    auto& c = cues.AddComponent<HookCues>();
+    c.rig = rig;
+    c.letGo = &letGo;
+    auto glow = [](Vec4 colour) {
+        auto m = engine::MakeMaterial(colour, true);
+        m->unlit = true;
+        return m;
+    };
+    c.ringLook = glow(Vec4(0.25f, 1.f, 0.8f, 0.75f));
+    GameObject& ring = e.CreateObject("NowRing");
+    AddMesh(ring, MeshBuilder::Cylinder(2.4f, 0.06f, 32), c.ringLook);
+    GameObject& halo = e.CreateObject("NowHalo");
+    AddMesh(halo, MeshBuilder::Sphere(1.4f, 16), glow(Vec4(0.35f, 1.f, 0.85f, 0.35f)));
+    c.ring = &ring;
+    c.halo = &halo;
+    ring.SetActive(false);
+    halo.SetActive(false);
+
+    // A row of chevrons on the road, pointing along the exit.
+    std::vector<MeshBuilder::Part> parts;
+    for (int i = 0; i < 6; ++i) {
+        const float z = 4.f + 7.f * static_cast<float>(i);
+        for (int arm = -1; arm <= 1; arm += 2)
+            parts.push_back({MeshBuilder::Box({1.1f, 0.04f, 4.6f}),
+                             MeshBuilder::Placement({1.5f * static_cast<float>(arm), 0.f, z - 1.7f},
+                                                    {0.f, -40.f * static_cast<float>(arm), 0.f}),
+                             Vec4(1)});
+    }
+    c.chevronLook = glow(Vec4(1.f, 1.f, 1.f, 0.4f));
+    GameObject& chevrons = e.CreateObject("ExitChevrons");
+    AddMesh(chevrons, MeshBuilder::Merge(parts), c.chevronLook);
+    c.chevrons = &chevrons;
+    chevrons.SetActive(false);
+}
+
 }  // namespace
 
 GameObject& BuildGrapPost(engine::Engine& e, const Vec3& position) {
@@ -389,7 +433,8 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
         LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime, corners);
         PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach, corners};
         const auto& p = layout->playerStart;
-        CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
+        GameObject& player = CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
+        BuildCues(e, player);
         for (const auto& b : layout->botStarts)
             CarFactory::Bot(e, b.position, b.yaw, desc->botReach, desc->botWheelSpin, sounds);
     });

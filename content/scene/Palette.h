@@ -23,6 +23,8 @@ struct Palette {
     static constexpr engine::Vec4 GLASS{0.2f, 0.3f, 0.42f, 1.f};
     static constexpr engine::Vec4 HOOK{0.85f, 0.88f, 0.92f, 1.f};
     static constexpr engine::Vec4 ROPE{0.15f, 0.13f, 0.12f, 1.f};
+    static constexpr engine::Vec4 PLAYER_ROPE{1.f, 0.62f, 0.15f, 1.f};  ///< the player's, seen at a glance
+    static constexpr engine::Vec4 PLAYER_HOOK{1.f, 0.55f, 0.12f, 1.f};
     static constexpr engine::Vec4 SKY{0.62f, 0.78f, 0.95f, 1.f};
     // Screens.
     static constexpr engine::Vec4 PANEL{0.08f, 0.1f, 0.16f, 0.86f};

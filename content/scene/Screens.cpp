@@ -4,7 +4,9 @@
 
 #include "content/scene/AutoHide.h"
 #include "content/scene/CardIntro.h"
+#include "content/scene/ChaseRig.h"
 #include "content/scene/CrashCoach.h"
+#include "content/scene/PostPointer.h"
 #include "content/scene/Palette.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -36,7 +38,7 @@ namespace {
 
 /// Draw order of the canvases: the settings column stays above every screen, so its
 /// buttons work wherever they show.
-constexpr int kZonesOrder = 0, kHintOrder = 15, kStartOrder = 20, kCongratsOrder = 25, kDialogOrder = 30,
+constexpr int kZonesOrder = 0, kCueOrder = 12, kHintOrder = 15, kStartOrder = 20, kCongratsOrder = 25, kDialogOrder = 30,
               kHudOrder = 35;
 /// The dialogs' card: narrower than the screen by the settings column on the left.
 constexpr float kCardWidth = 380.f;
@@ -199,7 +201,7 @@ GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) 
     bonus._disableTime = popupHideTime;
     popup.SetActive(false);
 
-    GameObject& good = Placed(e, hud, "GoodDrift", {0.5f, 1}, {380, 60}, {0, -62});
+    GameObject& good = Placed(e, hud, "GoodDrift", {0.5f, 1}, {380, 60}, {0, -72});
     out.goodDriftText = &AddText(good, "GOOD DRIFT!", 40, Vec4(0.45f, 1.f, 0.55f, 1));
     good.AddComponent<AutoHide>().seconds = 1.1f;
     good.SetActive(false);
@@ -269,8 +271,9 @@ void BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vector<Corne
 
     GameObject& congratsRoot = CanvasRoot(e, "Congrats", kCongratsOrder);
     auto& congrats = congratsRoot.AddComponent<game::CongratsCanvas>();
-    // On a plate of its own, well inside the screen's edges, below the car.
-    GameObject& nice = Placed(e, congratsRoot, "Nice", {0.5f, 1}, {340, 84}, {0, -135});
+    // On a plate of its own, well inside the screen's edges, just below the HUD: the
+    // popups of a drift take the foot of the screen.
+    GameObject& nice = Placed(e, congratsRoot, "Nice", {0.5f, 0}, {340, 84}, {0, 170});
     AddImage(nice, Sprite::Solid(), Palette::PANEL, 42);
     GameObject& niceText = Node(e, nice, "Text");
     RectOf(niceText).Stretch({0, 0}, {1, 1}, Vec4(28, 8, 28, 8));
@@ -306,6 +309,26 @@ GameObject& Screens::BuildHint(engine::Engine& e, int hintId, GameObject*& hand)
         hand->SetActive(false);
     }
     return root;
+}
+
+GameObject& Screens::BuildCues(engine::Engine& e, ChaseRig& rig) {
+    GameObject& root = CanvasRoot(e, "CueScreen", kCueOrder);
+    auto& pointer = root.AddComponent<PostPointer>();
+    GameObject& arrow = Placed(e, root, "PostArrow", {0.5f, 0.5f}, {72, 72});
+    pointer.arrow = &arrow;
+    pointer.image = &AddImage(arrow, Sprite::FromTexture(PostPointer::Arrows(), {0, 0, 1.f / PostPointer::DIRECTIONS, 1}),
+                              Vec4(1));
+    pointer.image->preserveAspect = false;
+    pointer.rig = &rig;
+    arrow.SetActive(false);
+    // At the foot of the screen, below the car's popups.
+    GameObject& letGo = Placed(e, root, "LetGo", {0.5f, 1}, {280, 58}, {0, -8});
+    AddImage(letGo, Sprite::Solid(), Palette::PANEL, 29);
+    GameObject& text = Node(e, letGo, "Text");
+    RectOf(text).Stretch({0, 0}, {1, 1}, Vec4(24, 4, 24, 4));
+    AddText(text, "LET GO!", 42, Vec4(0.45f, 1.f, 0.55f, 1));
+    letGo.SetActive(false);
+    return letGo;
 }
 
 GameObject& Screens::BuildLoading(engine::Engine& e) {

@@ -13,6 +13,8 @@ class Text;
 
 namespace content {
 
+class ChaseRig;
+
 /// The screens of a level: touch zones, HUD with settings, start, finish, lose and
 /// congratulation screens, the drift popup and the good-drift label.
 struct LevelScreens {
@@ -34,6 +36,9 @@ struct Screens {
     static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime, const std::vector<CornerInfo>& corners);
     /// A hint screen: its canvas (returned) and, for the sling hint, the pointing hand.
     static engine::GameObject& BuildHint(engine::Engine& e, int hintId, engine::GameObject*& hand);
+    /// The screen of the timing cues: the arrow at the edge toward the next post while it
+    /// is off the screen (following `rig`), and the "LET GO" label (returned, inactive).
+    static engine::GameObject& BuildCues(engine::Engine& e, ChaseRig& rig);
     /// The loading screen of Boot; returns the fill image's object.
     static engine::GameObject& BuildLoading(engine::Engine& e);
 };
