@@ -333,7 +333,7 @@ GameObject& Screens::BuildCues(engine::Engine& e, ChaseRig& rig) {
 
 GameObject& Screens::BuildLoading(engine::Engine& e) {
     GameObject& root = CanvasRoot(e, "LoadingScreen", 50);
-    AddImage(Filled(e, root, "Background"), Sprite::Solid(), Vec4(0.07f, 0.09f, 0.15f, 1));
+    AddImage(Filled(e, root, "Background"), Sprite::Solid(), Palette::LOADING);
     AddText(Placed(e, root, "Title", {0.5f, 0.38f}, {440, 140}), "TETHER", 110, Palette::ACCENT);
     AddText(Placed(e, root, "Tagline", {0.5f, 0.38f}, {440, 60}, {0, 90}), "hook  -  swing  -  let go", 30);
     GameObject& bar = Placed(e, root, "Bar", {0.5f, 0.7f}, {360, 26});
