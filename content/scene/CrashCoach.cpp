@@ -52,36 +52,37 @@ float CrashCoach::TurnOf(const engine::Vec3& post) const {
 void CrashCoach::Watch(float dt) {
     const engine::Transform& t = _car->GetTransform();
     const float yaw = t.EulerAngles().y;
+    Observation& o = _seen;
     if (_car->_isSlinging) {
-        if (!_slinging) {
-            _swept = 0.f;
-            _turn = _hook && _hook->grapPoint ? TurnOf(_hook->grapPoint->GetTransform().Position()) : 90.f;
+        if (!o.slinging) {
+            o.swept = 0.f;
+            o.turn = _hook && _hook->grapPoint ? TurnOf(_hook->grapPoint->GetTransform().Position()) : 90.f;
         } else {
-            _swept += std::fabs(engine::Wrap360(yaw - _lastYaw + 180.f) - 180.f);
+            o.swept += std::fabs(engine::Wrap360(yaw - _lastYaw + 180.f) - 180.f);
         }
-        _sinceRelease = 0.f;
+        o.sinceRelease = 0.f;
     } else {
-        _sinceRelease += dt;
+        o.sinceRelease += dt;
     }
-    _slinging = _car->_isSlinging;
+    o.slinging = _car->_isSlinging;
     _lastYaw = yaw;
-    _sinceBot += dt;
-    _wreckTouch = false;
+    o.sinceBot += dt;
+    o.wreckTouch = false;
     if (game::BotMovement* bot = _car->_bot.Get()) {
         if (bot->GetLifeState())
-            _sinceBot = 0.f;
+            o.sinceBot = 0.f;
         else
-            _wreckTouch = true;
+            o.wreckTouch = true;
     }
 }
 
-CrashCoach::Cause CrashCoach::Judge() const {
-    if (_wreckTouch) return Cause::Wreck;
-    if (_sinceBot <= pushMemory) return Cause::Pushed;
-    if (_slinging) return _swept >= _turn - kLatePast ? Cause::HeldTooLong : Cause::Wall;
-    if (_sinceRelease <= kReleaseMemory) {
-        if (_swept < _turn - kEarlyShort) return Cause::LetGoEarly;
-        if (_swept > _turn + kLatePast) return Cause::HeldTooLong;
+CrashCoach::Cause CrashCoach::Judge(const Observation& o, float pushMemory) {
+    if (o.wreckTouch) return Cause::Wreck;
+    if (o.sinceBot <= pushMemory) return Cause::Pushed;
+    if (o.slinging) return o.swept >= o.turn - kLatePast ? Cause::HeldTooLong : Cause::Wall;
+    if (o.sinceRelease <= kReleaseMemory) {
+        if (o.swept < o.turn - kEarlyShort) return Cause::LetGoEarly;
+        if (o.swept > o.turn + kLatePast) return Cause::HeldTooLong;
         return Cause::Wall;
     }
     return Cause::NoHook;
@@ -90,7 +91,8 @@ CrashCoach::Cause CrashCoach::Judge() const {
 void CrashCoach::OnLateUpdate() {
     if (!_car || _cause != Cause::None) return;
     if (_car->_isDestroyed) {
-        _cause = Judge();
+        // What was seen up to the frame before: the crash itself lets go of the hook.
+        _cause = Judge(_seen, pushMemory);
         if (tip) tip->SetText(Advice(_cause));
         return;
     }

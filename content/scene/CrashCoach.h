@@ -30,25 +30,31 @@ public:
     void OnStart() override;
     void OnLateUpdate() override;
 
+    /// What the coach has seen of the race so far.
+    struct Observation {
+        bool slinging = false;      ///< swinging around a post
+        float swept = 0.f;          ///< degrees turned in the current or last swing
+        float turn = 90.f;          ///< degrees of that swing's corner
+        float sinceRelease = 1e9f;  ///< seconds since the last swing ended
+        float sinceBot = 1e9f;      ///< seconds since a live bot last touched the car
+        bool wreckTouch = false;    ///< touching a wrecked bot
+    };
+
     Cause Verdict() const { return _cause; }
+    /// Why a car that crashed after `seen` crashed.
+    static Cause Judge(const Observation& seen, float pushMemory);
     /// The words for a cause (content: the card shows them as they are).
     static const char* Advice(Cause cause);
 
 private:
     void Watch(float dt);
-    Cause Judge() const;
     float TurnOf(const engine::Vec3& post) const;
 
     engine::Ref<game::CarMovement> _car;
     engine::Ref<game::Grappling> _hook;
     Cause _cause = Cause::None;
-    bool _slinging = false;
+    Observation _seen;
     float _lastYaw = 0.f;
-    float _swept = 0.f;          // degrees turned in the current or last swing
-    float _turn = 90.f;          // degrees of that swing's corner
-    float _sinceRelease = 1e9f;  // seconds since the last swing ended
-    float _sinceBot = 1e9f;      // seconds since a live bot last touched the car
-    bool _wreckTouch = false;    // touching a wrecked bot now
 };
 
 }  // namespace content

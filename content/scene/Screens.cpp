@@ -1,5 +1,6 @@
 #include "content/scene/Screens.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/scene/AutoHide.h"
@@ -7,6 +8,7 @@
 #include "content/scene/ChaseRig.h"
 #include "content/scene/CrashCoach.h"
 #include "content/scene/PostPointer.h"
+#include "content/scene/SpeedLines.h"
 #include "content/scene/Palette.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -266,6 +268,7 @@ void BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vector<Corne
     intro.backdrop = losePanel.Children().front()->GetComponent<engine::Image>();
     intro.button = lose._restartBtn.Get();
     intro.tag = Screens::LOSE_PANEL_TAG;
+    losePanel.SetTag(Screens::LOSE_DIALOG_TAG);
     lose._loseDialog = &losePanel;
     losePanel.SetActive(false);
 
@@ -291,6 +294,7 @@ LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime, const s
     GameObject& hud = BuildHud(e, popupHideTime, out);
     BuildStart(e);
     BuildEndScreens(e, hud, corners);
+    BuildSpeedLines(e);
     return out;
 }
 
@@ -329,6 +333,25 @@ GameObject& Screens::BuildCues(engine::Engine& e, ChaseRig& rig) {
     AddText(text, "LET GO!", 42, Vec4(0.45f, 1.f, 0.55f, 1));
     letGo.SetActive(false);
     return letGo;
+}
+
+void Screens::BuildSpeedLines(engine::Engine& e) {
+    GameObject& root = CanvasRoot(e, "SpeedLines", kCueOrder - 1);
+    auto& lines = root.AddComponent<SpeedLines>();
+    // Along both edges, outside the part of the screen where the posts show.
+    constexpr int kCount = 12;
+    for (int i = 0; i < kCount; ++i) {
+        const bool left = i % 2 == 0;
+        const float k = static_cast<float>(i / 2) / (kCount / 2);
+        GameObject& streak = Placed(e, root, "Streak", {0.5f, 0.5f}, {4.f + 2.f * static_cast<float>(i % 3), 80.f + 50.f * k});
+        SpeedLines::Streak s;
+        s.object = &streak;
+        s.image = &AddImage(streak, Sprite::Solid(), Vec4(1, 1, 1, 0), 2);
+        s.x = left ? 0.015f + 0.05f * k : 0.985f - 0.05f * k;
+        s.phase = std::fmod(0.37f * static_cast<float>(i) + 0.11f * k, 1.f);
+        lines.streaks.push_back(s);
+        streak.SetActive(false);
+    }
 }
 
 GameObject& Screens::BuildLoading(engine::Engine& e) {

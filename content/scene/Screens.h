@@ -29,6 +29,8 @@ struct Screens {
     /// Tags of the panels, so tools can tell which screen shows.
     static constexpr const char* START_PANEL_TAG = "StartPanel";
     static constexpr const char* FINISH_PANEL_TAG = "FinishPanel";
+    /// On the lose dialog, shown at the crash.
+    static constexpr const char* LOSE_DIALOG_TAG = "LoseDialog";
     /// On the lose dialog's card, which shows a moment after the dialog itself.
     static constexpr const char* LOSE_PANEL_TAG = "LosePanel";
 
@@ -39,6 +41,8 @@ struct Screens {
     /// The screen of the timing cues: the arrow at the edge toward the next post while it
     /// is off the screen (following `rig`), and the "LET GO" label (returned, inactive).
     static engine::GameObject& BuildCues(engine::Engine& e, ChaseRig& rig);
+    /// Streaks down the screen's edges while a boost runs.
+    static void BuildSpeedLines(engine::Engine& e);
     /// The loading screen of Boot; returns the fill image's object.
     static engine::GameObject& BuildLoading(engine::Engine& e);
 };
