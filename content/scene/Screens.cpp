@@ -303,7 +303,7 @@ GameObject& Screens::BuildHint(engine::Engine& e, int hintId, GameObject*& hand)
     GameObject& box = Placed(e, root, "Box", {0.5f, 0.24f}, {480, 150});
     AddImage(box, Sprite::Solid(), Palette::PANEL, 24);
     const char* text = hintId == 1 ? "TAP the side of the screen where\nthe other car is: your hook flies\nout and knocks it aside!"
-                                   : "HOLD the screen to hook\nthe glowing post!";
+                                   : "HOLD the screen to hook the\nglowing post. LET GO when the\nroad ahead points up!";
     AddText(Node(e, box, "Text"), text, 34).lineSpacing = 1.15f;
     RectOf(*box.Children().back()).Stretch({0, 0}, {1, 1}, Vec4(16, 10, 16, 10));
     hand = nullptr;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "content/run/RunDirector.h"
 #include "content/scene/CrashCoach.h"
 #include "content/scene/Screens.h"
 #include "engine/anim/Animator.h"
@@ -188,6 +189,25 @@ TEST(StartScreen, TheSettingsButtonsWorkThere) {
     Tap(h, panel->_vibroBtn->Object());
     EXPECT_NE(gm->isVibro, vibro) << "the vibration button did nothing";
     EXPECT_TRUE(h.Showing(Screens::START_PANEL_TAG)) << "a tap went through to the start screen";
+}
+
+// In a window a player decides what follows a finish or a crash, but the built-in driver
+// still starts each race by itself.
+TEST(BuiltInDriver, PressesStartWhereNothingElseIsPressedForThePlayer) {
+    GameHarness::Options o = OneCorner();
+    o.autopilot = true;
+    GameHarness h(o);
+    content::RunDirector::Config window;
+    window.pressStart = true;  // as the command line sets it for --autoplay in a window
+    auto& director = h.Engine().AddSystem(std::make_unique<content::RunDirector>(window));
+    ASSERT_TRUE(h.RunUntil([] { return GameHarness::Manager() && GameHarness::Manager()->isGamePlaying; }, 600))
+        << "the race never started";
+    EXPECT_FALSE(h.Showing(Screens::START_PANEL_TAG));
+    // A crash or a finish is left on the screen for the player.
+    h.RunUntilShowing(Screens::FINISH_PANEL_TAG, 60 * 60);
+    h.Run(120);
+    EXPECT_TRUE(h.Showing(Screens::FINISH_PANEL_TAG));
+    EXPECT_FALSE(director.Done());
 }
 
 }  // namespace
