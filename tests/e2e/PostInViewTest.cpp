@@ -1,12 +1,13 @@
 // The post to hook next must be in plain sight before the moment to press: on the screen
 // and clear of everything the interface draws, for at least two seconds before each press
-// the built-in driver makes, on every corner of every shipped level. Whatever the level
-// files become, the camera has to keep this true.
+// the built-in driver makes, on every corner of every shipped level and of test tracks with
+// short straights. Whatever the level files become, the camera has to keep this true.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "content/scene/Screens.h"
@@ -21,6 +22,7 @@
 #include "game/grappling/GrapPoint.h"
 #include "game/grappling/Grappling.h"
 #include "tests/e2e/GameHarness.h"
+#include "tests/e2e/Paths.h"
 
 namespace e2e {
 namespace {
@@ -88,12 +90,31 @@ struct Sample {
     std::map<uint64_t, std::string> hidden;  // by post id
 };
 
-class PostInView : public ::testing::TestWithParam<int> {};
+/// A shipped level (file empty) or a test track played as level 1.
+struct Track {
+    std::string name;
+    int level;
+    std::string file;
+};
+void PrintTo(const Track& t, std::ostream* os) { *os << t.name; }
+
+std::vector<Track> Tracks() {
+    std::vector<Track> out;
+    for (int n = 1; n <= 6; ++n) out.push_back({"Level" + std::to_string(n), n, ""});
+    // Short straights, where the next post comes up while the car still swings, and the
+    // other kinds of turn.
+    out.push_back({"QuickCorners", 1, E2eLevelPath("quick_corners")});
+    for (const char* f : {"s_bend", "u_turn", "push_hint"}) out.push_back({f, 1, FixturePath(f)});
+    return out;
+}
+
+class PostInView : public ::testing::TestWithParam<Track> {};
 
 TEST_P(PostInView, ForTwoSecondsBeforeEveryPress) {
-    const int level = GetParam();
+    const int level = GetParam().level;
     GameHarness::Options options;
     options.autopilot = true;
+    if (!GetParam().file.empty()) options.levelFiles = {{level, GetParam().file}};
     GameHarness game(options);
     engine::Engine& e = game.Engine();
     e.FindSystem<engine::SettingsStore>()->SetOverride(game::Constants::PrefsTags::CURRENT_LEVEL, level);
@@ -155,8 +176,8 @@ TEST_P(PostInView, ForTwoSecondsBeforeEveryPress) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PostInView, ::testing::Range(1, 7),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Tracks, PostInView, ::testing::ValuesIn(Tracks()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace e2e
