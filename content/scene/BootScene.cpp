@@ -1,8 +1,8 @@
 #include "content/level/LevelLoader.h"
 #include "content/scene/CarModels.h"
 #include "content/scene/GameScenes.h"
-#include "content/scene/LevelScene.h"
 #include "content/scene/Layers.h"
+#include "content/scene/LevelScene.h"
 #include "content/scene/Palette.h"
 #include "content/scene/Screens.h"
 #include "content/sounds/GameSounds.h"
@@ -44,7 +44,8 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels) {
     if (auto* physics = engine.FindSystem<engine::PhysicsWorld>()) Layers::Apply(*physics);
     // Until a level's camera shows, the screen is cleared to the fog colour: the loading
     // screen's own, so the first frames do not flash the sky. Each level sets its fog.
-    if (auto* render = engine.FindSystem<engine::RenderSystem>()) render->Settings().fogColor = Vec3(Palette::LOADING);
+    if (auto* render = engine.FindSystem<engine::RenderSystem>())
+        render->Settings().fogColor = Vec3(Palette::LOADING);
     if (auto* ui = engine.FindSystem<engine::UiSystem>()) {
         engine::Engine* e = &engine;
         ui->onBack.Add([e] {

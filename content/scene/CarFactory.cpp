@@ -15,7 +15,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/grappling/ClickListener.h"
 #include "game/audio/AudioController.h"
 #include "game/bots/BotGrapplingSystem.h"
 #include "game/bots/BotInit.h"
@@ -24,6 +23,7 @@
 #include "game/car/CrashDetector.h"
 #include "game/core/Constants.h"
 #include "game/effects/DriftVisualSystem.h"
+#include "game/grappling/ClickListener.h"
 #include "game/grappling/Grappling.h"
 #include "game/track/AnimController.h"
 

@@ -23,7 +23,9 @@ constexpr float kYawStep = 3.f;
 constexpr float kYawLimit = 48.f;
 constexpr float kAheadSteps[] = {0.f, 8.f, 16.f, -6.f};
 
-float Outside(float v, float lo, float hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0.f); }
+float Outside(float v, float lo, float hi) {
+    return v < lo ? lo - v : (v > hi ? v - hi : 0.f);
+}
 
 /// How far a projected point lies outside a box of the screen (0 inside); a point behind
 /// the lens counts as far outside.
@@ -48,7 +50,9 @@ int ChaseRig::NextPost() const {
     return next < static_cast<int>(corners.size()) ? next : -1;
 }
 
-bool ChaseRig::Slinging() const { return _slinging; }
+bool ChaseRig::Slinging() const {
+    return _slinging;
+}
 
 void ChaseRig::TrackProgress() {
     _slinging = false;
@@ -75,7 +79,8 @@ Vec3 ChaseRig::Project(const Vec3& world, float yaw, float ahead) const {
     const engine::Transform& cam = camera->GetTransform();
     const engine::Mat4 rig = glm::translate(engine::Mat4(1.f), Vec3(0.f, height, ahead)) *
                              glm::mat4_cast(engine::FromEuler({pitch, yaw, 0.f}));
-    const engine::Mat4 lens = glm::translate(engine::Mat4(1.f), cam.LocalPosition()) * glm::mat4_cast(cam.LocalRotation());
+    const engine::Mat4 lens =
+        glm::translate(engine::Mat4(1.f), cam.LocalPosition()) * glm::mat4_cast(cam.LocalRotation());
     const engine::Mat4 world4 = parent->LocalToWorld() * rig * lens;
     const engine::Vec4 eye = engine::Camera::ViewFrom(camera->LensWorld(world4)) * engine::Vec4(world, 1.f);
     const engine::Vec4 clip = camera->ProjectionMatrix(screen.x / screen.y) * eye;
@@ -109,8 +114,8 @@ void ChaseRig::Aim(float& yaw, float& ahead) const {
     for (float reach : kAheadSteps)
         for (float y = -kYawLimit; y <= kYawLimit + 1e-3f; y += kYawStep) {
             const float miss = Miss(post, y, lookAhead + reach);
-            const float cost = miss * 1000.f + (y / 10.f) * (y / 10.f) + std::abs(reach) / 8.f +
-                               std::abs(y - _yaw) / 20.f;
+            const float cost =
+                miss * 1000.f + (y / 10.f) * (y / 10.f) + std::abs(reach) / 8.f + std::abs(y - _yaw) / 20.f;
             if (cost < best) best = cost, yaw = y, ahead = lookAhead + reach;
         }
 }

@@ -24,13 +24,19 @@ constexpr float kLatePast = 5.f;
 
 const char* CrashCoach::Advice(Cause cause) {
     switch (cause) {
-        case Cause::HeldTooLong: return "You held on past the turn.\nLET GO SOONER: as the road\nahead points straight up.";
-        case Cause::LetGoEarly: return "You let go before the turn\nwas done. HOLD A LITTLE\nLONGER next time.";
-        case Cause::NoHook: return "No hook at that corner!\nHOLD THE SCREEN before the\ncorner to hook its post.";
-        case Cause::Wreck: return "Stuck on a wrecked car!\nKeep clear of the wrecks\nand swing past them.";
-        case Cause::Pushed: return "A car pushed you into\nthe wall! Fling your hook\nat cars that come close.";
+        case Cause::HeldTooLong:
+            return "You held on past the turn.\nLET GO SOONER: as the road\nahead points straight up.";
+        case Cause::LetGoEarly:
+            return "You let go before the turn\nwas done. HOLD A LITTLE\nLONGER next time.";
+        case Cause::NoHook:
+            return "No hook at that corner!\nHOLD THE SCREEN before the\ncorner to hook its post.";
+        case Cause::Wreck:
+            return "Stuck on a wrecked car!\nKeep clear of the wrecks\nand swing past them.";
+        case Cause::Pushed:
+            return "A car pushed you into\nthe wall! Fling your hook\nat cars that come close.";
         case Cause::Wall:
-        case Cause::None: break;
+        case Cause::None:
+            break;
     }
     return "Walls are deadly!\nHook each post as it\ncomes up beside you.";
 }

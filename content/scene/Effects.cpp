@@ -146,11 +146,12 @@ engine::Template Effects::Confetti() {
 engine::Template Effects::Hook(bool player) {
     auto clawOf = [](float size, Vec4 colour) {
         return engine::MeshBuilder::Merge({
-            {engine::MeshBuilder::Sphere(0.32f * size, 10), engine::MeshBuilder::Placement({0, 0, 0}), colour},
+            {engine::MeshBuilder::Sphere(0.32f * size, 10), engine::MeshBuilder::Placement({0, 0, 0}),
+             colour},
             {engine::MeshBuilder::Cone(0.26f * size, 0.7f * size, 10),
              engine::MeshBuilder::Placement({0, 0, 0.45f * size}, {90, 0, 0}), colour},
-            {engine::MeshBuilder::Box(Vec3(1.0f, 0.12f, 0.14f) * size), engine::MeshBuilder::Placement({0, 0, 0.15f * size}),
-             Vec4(0.55f, 0.58f, 0.62f, 1)},
+            {engine::MeshBuilder::Box(Vec3(1.0f, 0.12f, 0.14f) * size),
+             engine::MeshBuilder::Placement({0, 0, 0.15f * size}), Vec4(0.55f, 0.58f, 0.62f, 1)},
         });
     };
     // The player's claw is larger and bright, so a throw is seen at once; the catch area

@@ -21,7 +21,9 @@ constexpr Vec4 kNowColour{0.25f, 1.f, 0.8f, 0.75f};
 constexpr Vec4 kExitDim{1.f, 1.f, 1.f, 0.5f};
 constexpr Vec4 kExitLit{0.35f, 1.f, 0.45f, 0.95f};
 
-float Snap90(float yaw) { return std::round(yaw / 90.f) * 90.f; }
+float Snap90(float yaw) {
+    return std::round(yaw / 90.f) * 90.f;
+}
 }  // namespace
 
 void HookCues::OnStart() {
@@ -66,7 +68,8 @@ void HookCues::ShowExit(float t) {
     const engine::Transform* car = _car ? &_car->GetTransform() : nullptr;
     if (slinging && car && !_slinging) {
         // The swing has begun: where the exit straight starts and which way it runs.
-        const int index = rig->NextPost() < 0 ? static_cast<int>(rig->corners.size()) - 1 : rig->NextPost() - 1;
+        const int index =
+            rig->NextPost() < 0 ? static_cast<int>(rig->corners.size()) - 1 : rig->NextPost() - 1;
         const CornerInfo& c = rig->corners[static_cast<size_t>(index)];
         const float turn = static_cast<float>(c.side) * c.degrees;
         Vec3 offset = car->Position() - c.post;

@@ -31,8 +31,8 @@ public:
     engine::Ref<engine::GameObject> letGo;     ///< the label, on a screen
     engine::MaterialPtr ringLook;
     engine::MaterialPtr chevronLook;
-    float releaseLead = 22.f;   ///< degrees before the exit heading: the window's middle
-    float windowHalf = 12.f;    ///< degrees past the line-up the chevrons stay lit
+    float releaseLead = 22.f;  ///< degrees before the exit heading: the window's middle
+    float windowHalf = 12.f;   ///< degrees past the line-up the chevrons stay lit
 
     void OnStart() override;
     void OnLateUpdate() override;

@@ -270,9 +270,10 @@ engine::MeshPtr Stripes(const Vec3& size, Vec4 a, Vec4 b) {
     const int count = std::max(2, static_cast<int>(std::round(size.x)));
     const float w = size.x / static_cast<float>(count);
     for (int i = 0; i < count; ++i)
-        parts.push_back({MeshBuilder::Box({w, size.y, size.z}),
-                         MeshBuilder::Placement({-size.x * 0.5f + w * (static_cast<float>(i) + 0.5f), 0.f, 0.f}),
-                         (i % 2) ? b : a});
+        parts.push_back(
+            {MeshBuilder::Box({w, size.y, size.z}),
+             MeshBuilder::Placement({-size.x * 0.5f + w * (static_cast<float>(i) + 0.5f), 0.f, 0.f}),
+             (i % 2) ? b : a});
     return MeshBuilder::Merge(parts);
 }
 
@@ -285,7 +286,8 @@ void BuildHazard(engine::Engine& e, GameObject& wall, const Vec3& size) {
     GameObject& idle = Child(e, wall, "Idle");
     AddMesh(idle, Stripes(size, Palette::HAZARD, Palette::HAZARD_DARK), look.idleLook);
     GameObject& armed = Child(e, wall, "Armed");
-    AddMesh(armed, Stripes(size + Vec3(0.f, 0.6f, 0.2f), Palette::WALL, Palette::HAZARD_DARK), VertexColours());
+    AddMesh(armed, Stripes(size + Vec3(0.f, 0.6f, 0.2f), Palette::WALL, Palette::HAZARD_DARK),
+            VertexColours());
     armed.transform.SetLocalPosition({0.f, 0.3f, 0.f});
     look.idle = &idle;
     look.armed = &armed;
@@ -359,7 +361,8 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
         piece("PillarLeft", {-half, 4.f, 0}, MeshBuilder::Box({0.8f, 8.f, 0.8f}), Palette::ARCH);
         piece("PillarRight", {half, 4.f, 0}, MeshBuilder::Box({0.8f, 8.f, 0.8f}), Palette::ARCH);
         // The banner would hang between the camera and the stopped car: it rises away.
-        piece("Banner", {0, 8.4f, 0}, MeshBuilder::Box({half * 2.f + 0.8f, 1.6f, 0.5f}), Palette::FINISH_WHITE)
+        piece("Banner", {0, 8.4f, 0}, MeshBuilder::Box({half * 2.f + 0.8f, 1.6f, 0.5f}),
+              Palette::FINISH_WHITE)
             .AddComponent<LiftAway>();
 
         for (const auto& c : f.crackers) {
@@ -453,7 +456,8 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
     auto layout = std::make_shared<TrackLayout>(BuildTrackLayout(*desc));
     std::vector<engine::SceneStep> steps;
     steps.push_back([layout](engine::Engine& e) {
-        if (auto* render = e.FindSystem<engine::RenderSystem>()) render->Settings().fogColor = Vec3(Palette::FOG);
+        if (auto* render = e.FindSystem<engine::RenderSystem>())
+            render->Settings().fogColor = Vec3(Palette::FOG);
         BuildTrack(e, *layout);
         BuildScenery(e, *layout);
     });
@@ -464,7 +468,8 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
     steps.push_back([layout, desc, sounds](engine::Engine& e) {
         std::vector<CornerInfo> corners = CornersOf(*desc, *layout);
         LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime, corners);
-        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach, corners};
+        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach,
+                              corners};
         const auto& p = layout->playerStart;
         GameObject& player = CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
         BuildCues(e, player);

@@ -7,7 +7,9 @@
 
 namespace content {
 
-void LiftAway::OnStart() { _rest = GetTransform().LocalPosition(); }
+void LiftAway::OnStart() {
+    _rest = GetTransform().LocalPosition();
+}
 
 void LiftAway::OnUpdate() {
     const game::GameManager* gm = game::GameManager::Instance;

@@ -73,9 +73,11 @@ void PostPointer::OnLateUpdate() {
         screen = input->ScreenSize();
     Vec2 where{0.f};
     if (show) {
-        const Vec3 p = cam->WorldToScreenPoint(rig->corners[static_cast<size_t>(next)].post + Vec3(0, 3.f, 0), screen);
+        const Vec3 p =
+            cam->WorldToScreenPoint(rig->corners[static_cast<size_t>(next)].post + Vec3(0, 3.f, 0), screen);
         where = {p.x / screen.x, p.y / screen.y};
-        const bool onScreen = p.z > 0.f && where.x >= 0.f && where.x <= 1.f && where.y >= 0.f && where.y <= 1.f;
+        const bool onScreen =
+            p.z > 0.f && where.x >= 0.f && where.x <= 1.f && where.y >= 0.f && where.y <= 1.f;
         show = !onScreen;
         // Behind the lens the projection comes out mirrored.
         if (p.z <= 0.f) where = Vec2(1.f) - where;
@@ -87,7 +89,8 @@ void PostPointer::OnLateUpdate() {
     Vec2 d = (where - Vec2(0.5f)) * screen;
     if (glm::length(d) < 1e-3f) d = {0.f, -1.f};
     const Vec2 half = screen * 0.5f - Vec2(inset * screen.x);
-    const float k = std::min(half.x / std::max(std::abs(d.x), 1e-3f), half.y / std::max(std::abs(d.y), 1e-3f));
+    const float k =
+        std::min(half.x / std::max(std::abs(d.x), 1e-3f), half.y / std::max(std::abs(d.y), 1e-3f));
     Vec2 at = (screen * 0.5f + d * k) / screen;
     at.y = std::clamp(at.y, 0.2f, 0.93f);  // below the HUD
     auto* rect = arrow->GetComponent<engine::UiRect>();

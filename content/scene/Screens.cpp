@@ -7,9 +7,9 @@
 #include "content/scene/CardIntro.h"
 #include "content/scene/ChaseRig.h"
 #include "content/scene/CrashCoach.h"
+#include "content/scene/Palette.h"
 #include "content/scene/PostPointer.h"
 #include "content/scene/SpeedLines.h"
-#include "content/scene/Palette.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -40,8 +40,8 @@ namespace {
 
 /// Draw order of the canvases: the settings column stays above every screen, so its
 /// buttons work wherever they show.
-constexpr int kZonesOrder = 0, kCueOrder = 12, kHintOrder = 15, kStartOrder = 20, kCongratsOrder = 25, kDialogOrder = 30,
-              kHudOrder = 35;
+constexpr int kZonesOrder = 0, kCueOrder = 12, kHintOrder = 15, kStartOrder = 20, kCongratsOrder = 25,
+              kDialogOrder = 30, kHudOrder = 35;
 /// The dialogs' card: narrower than the screen by the settings column on the left.
 constexpr float kCardWidth = 380.f;
 constexpr float kCardShift = 30.f;
@@ -75,7 +75,8 @@ GameObject& Filled(engine::Engine& e, GameObject& parent, const char* name) {
 /// The start screen's how-to: hold anywhere to hook, let go when lined up; the half held
 /// only decides which way the hook flies when no post is in reach.
 constexpr const char* kHowTo =
-    "HOLD the screen to hook the glowing post\nand swing round it. LET GO when the road\nahead points straight up.\n"
+    "HOLD the screen to hook the glowing post\nand swing round it. LET GO when the road\nahead points "
+    "straight up.\n"
     "Left or right only matters when you fling\nthe hook at a car beside you.";
 
 engine::Text& AddText(GameObject& o, std::string s, float size, Vec4 color = Palette::TEXT) {
@@ -218,7 +219,8 @@ void BuildStart(engine::Engine& e) {
     panel.SetTag(Screens::START_PANEL_TAG);
     start._startDialog = &panel;
     // Everything stands above the car or below it: the car is the picture.
-    start._levelText = &AddText(Placed(e, panel, "Level", {0.5f, 0.2f}, {360, 100}), "LEVEL 1", 80, Palette::TEXT);
+    start._levelText =
+        &AddText(Placed(e, panel, "Level", {0.5f, 0.2f}, {360, 100}), "LEVEL 1", 80, Palette::TEXT);
     GameObject& coins = Placed(e, panel, "Coins", {0.5f, 0.2f}, {240, 60}, {0, 92});
     AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 32);
     AddImage(Placed(e, coins, "Coin", {0, 0.5f}, {48, 48}, {10, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
@@ -227,7 +229,8 @@ void BuildStart(engine::Engine& e) {
     start._totalCoins = &AddText(total, "100", 38, Palette::ACCENT);
     start._startBtn = &AddButton(e, panel, "StartButton", {0.5f, 1}, {300, 96}, {0, -110}, Palette::BUTTON_GO,
                                  Icon::Play, "START");
-    GameObject& helpBox = Placed(e, panel, "Help", {0.5f, 0.45f}, {440, 170});
+    // Below the settings column when it slides in.
+    GameObject& helpBox = Placed(e, panel, "Help", {0.5f, 0.475f}, {440, 170});
     AddImage(helpBox, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 24);
     GameObject& helpText = Node(e, helpBox, "Text");
     RectOf(helpText).Stretch({0, 0}, {1, 1}, Vec4(20, 12, 20, 12));
@@ -288,7 +291,8 @@ void BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vector<Corne
 
 }  // namespace
 
-LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime, const std::vector<CornerInfo>& corners) {
+LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime,
+                                 const std::vector<CornerInfo>& corners) {
     LevelScreens out;
     BuildZones(e, out);
     GameObject& hud = BuildHud(e, popupHideTime, out);
@@ -302,8 +306,10 @@ GameObject& Screens::BuildHint(engine::Engine& e, int hintId, GameObject*& hand)
     GameObject& root = CanvasRoot(e, "HintScreen", kHintOrder);
     GameObject& box = Placed(e, root, "Box", {0.5f, 0.24f}, {480, 150});
     AddImage(box, Sprite::Solid(), Palette::PANEL, 24);
-    const char* text = hintId == 1 ? "TAP the side of the screen where\nthe other car is: your hook flies\nout and knocks it aside!"
-                                   : "HOLD the screen to hook the\nglowing post. LET GO when the\nroad ahead points up!";
+    const char* text =
+        hintId == 1
+            ? "TAP the side of the screen where\nthe other car is: your hook flies\nout and knocks it aside!"
+            : "HOLD the screen to hook the\nglowing post. LET GO when the\nroad ahead points up!";
     AddText(Node(e, box, "Text"), text, 34).lineSpacing = 1.15f;
     RectOf(*box.Children().back()).Stretch({0, 0}, {1, 1}, Vec4(16, 10, 16, 10));
     hand = nullptr;
@@ -320,8 +326,8 @@ GameObject& Screens::BuildCues(engine::Engine& e, ChaseRig& rig) {
     auto& pointer = root.AddComponent<PostPointer>();
     GameObject& arrow = Placed(e, root, "PostArrow", {0.5f, 0.5f}, {72, 72});
     pointer.arrow = &arrow;
-    pointer.image = &AddImage(arrow, Sprite::FromTexture(PostPointer::Arrows(), {0, 0, 1.f / PostPointer::DIRECTIONS, 1}),
-                              Vec4(1));
+    pointer.image = &AddImage(
+        arrow, Sprite::FromTexture(PostPointer::Arrows(), {0, 0, 1.f / PostPointer::DIRECTIONS, 1}), Vec4(1));
     pointer.image->preserveAspect = false;
     pointer.rig = &rig;
     arrow.SetActive(false);
@@ -343,7 +349,8 @@ void Screens::BuildSpeedLines(engine::Engine& e) {
     for (int i = 0; i < kCount; ++i) {
         const bool left = i % 2 == 0;
         const float k = static_cast<float>(i / 2) / (kCount / 2);
-        GameObject& streak = Placed(e, root, "Streak", {0.5f, 0.5f}, {4.f + 2.f * static_cast<float>(i % 3), 80.f + 50.f * k});
+        GameObject& streak =
+            Placed(e, root, "Streak", {0.5f, 0.5f}, {4.f + 2.f * static_cast<float>(i % 3), 80.f + 50.f * k});
         SpeedLines::Streak s;
         s.object = &streak;
         s.image = &AddImage(streak, Sprite::Solid(), Vec4(1, 1, 1, 0), 2);

@@ -35,7 +35,8 @@ struct Screens {
     static constexpr const char* LOSE_PANEL_TAG = "LosePanel";
 
     /// `corners` in track order, for the lose card's advice.
-    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime, const std::vector<CornerInfo>& corners);
+    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime,
+                                   const std::vector<CornerInfo>& corners);
     /// A hint screen: its canvas (returned) and, for the sling hint, the pointing hand.
     static engine::GameObject& BuildHint(engine::Engine& e, int hintId, engine::GameObject*& hand);
     /// The screen of the timing cues: the arrow at the edge toward the next post while it

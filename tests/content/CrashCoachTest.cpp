@@ -70,14 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Advice, EveryCauseHasWordsOfItsOwnThatFitTheCard) {
     std::set<std::string> seen;
-    for (Cause c : {Cause::HeldTooLong, Cause::LetGoEarly, Cause::NoHook, Cause::Wreck, Cause::Pushed, Cause::Wall}) {
+    for (Cause c :
+         {Cause::HeldTooLong, Cause::LetGoEarly, Cause::NoHook, Cause::Wreck, Cause::Pushed, Cause::Wall}) {
         const std::string words = CrashCoach::Advice(c);
         EXPECT_TRUE(seen.insert(words).second) << words;
         // Three short lines: the card has room for no more.
         size_t lines = 1, longest = 0, run = 0;
         for (char ch : words) {
-            if (ch == '\n') ++lines, run = 0;
-            else longest = std::max(longest, ++run);
+            if (ch == '\n')
+                ++lines, run = 0;
+            else
+                longest = std::max(longest, ++run);
         }
         EXPECT_LE(lines, 3u) << words;
         EXPECT_LE(longest, 30u) << words;

@@ -96,7 +96,9 @@ struct Track {
     int level;
     std::string file;
 };
-void PrintTo(const Track& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const Track& t, std::ostream* os) {
+    *os << t.name;
+}
 
 std::vector<Track> Tracks() {
     std::vector<Track> out;
@@ -132,7 +134,9 @@ TEST_P(PostInView, ForTwoSecondsBeforeEveryPress) {
     bool wasHeld = false;
     for (int frame = 0; frame < 60 * 200; ++frame) {
         game.Run(1);
-        if (game.Showing(content::Screens::FINISH_PANEL_TAG) || game.Showing(content::Screens::LOSE_PANEL_TAG)) break;
+        if (game.Showing(content::Screens::FINISH_PANEL_TAG) ||
+            game.Showing(content::Screens::LOSE_PANEL_TAG))
+            break;
         engine::GameObject* player = e.FindWithTag(game::Constants::Tags::PLAYER);
         auto* hook = player ? player->GetComponent<game::Grappling>() : nullptr;
         const engine::Camera* cam = engine::Camera::Main(e);
@@ -143,7 +147,8 @@ TEST_P(PostInView, ForTwoSecondsBeforeEveryPress) {
         // A press counts when it throws at a post: the target is in the aiming cone.
         if (held && !wasHeld && hook->grapPoint) {
             const engine::Vec3 at = hook->grapPoint->GetTransform().Position();
-            const float angle = engine::AngleBetween(player->transform.Forward(), at - player->transform.Position());
+            const float angle =
+                engine::AngleBetween(player->transform.Forward(), at - player->transform.Position());
             if (angle <= static_cast<float>(hook->_maxHookAngle)) presses.push_back({now, at});
         }
         wasHeld = held;
@@ -169,8 +174,9 @@ TEST_P(PostInView, ForTwoSecondsBeforeEveryPress) {
         for (const Sample& s : samples) {
             if (s.time < p.time - kLeadSeconds - 1e-6 || s.time > p.time) continue;
             const std::string& why = s.hidden.at(id);
-            EXPECT_EQ(why, "") << "level " << level << ", press " << i + 1 << " at " << p.time << " s: the post is "
-                               << why << ", " << p.time - s.time << " s before the press";
+            EXPECT_EQ(why, "") << "level " << level << ", press " << i + 1 << " at " << p.time
+                               << " s: the post is " << why << ", " << p.time - s.time
+                               << " s before the press";
             if (!why.empty()) break;
         }
     }

@@ -54,7 +54,8 @@ void Finger(GameHarness& h, engine::PointerEvent::Phase phase, engine::Vec2 at) 
 /// Holds the right half of the screen down.
 void Hold(GameHarness& h, bool down) {
     const engine::Vec2 size = h.Engine().FindSystem<engine::Input>()->ScreenSize();
-    Finger(h, down ? engine::PointerEvent::Phase::Down : engine::PointerEvent::Phase::Up, {size.x * 0.8f, size.y * 0.75f});
+    Finger(h, down ? engine::PointerEvent::Phase::Down : engine::PointerEvent::Phase::Up,
+           {size.x * 0.8f, size.y * 0.75f});
 }
 
 /// A tap in the middle of what `o` covers on the screen.
@@ -117,7 +118,8 @@ TEST(LoseCard, TheRetryButtonDoesNothingBeforeTheCardShows) {
     const int loads = h.Engine().Scenes().LoadsCompleted();
     buttons[0]->Click();
     h.Run(5);
-    EXPECT_EQ(h.Engine().Scenes().LoadsCompleted(), loads) << "a click on the hidden card restarted the level";
+    EXPECT_EQ(h.Engine().Scenes().LoadsCompleted(), loads)
+        << "a click on the hidden card restarted the level";
 }
 
 struct Drive {
@@ -125,7 +127,9 @@ struct Drive {
     float releaseAfterDegrees;  ///< of swing; < 0 never lets go
     CrashCoach::Cause cause;
 };
-void PrintTo(const Drive& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Drive& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class Advice : public ::testing::TestWithParam<Drive> {};
 
@@ -182,7 +186,8 @@ TEST(StartScreen, TheSettingsButtonsWorkThere) {
     const bool sound = gm->isSound, vibro = gm->isVibro;
 
     Tap(h, *gear);
-    EXPECT_TRUE(panel->_animator->GetBool(game::Constants::Animations::SETTINGS_SHOW)) << "the gear did not open them";
+    EXPECT_TRUE(panel->_animator->GetBool(game::Constants::Animations::SETTINGS_SHOW))
+        << "the gear did not open them";
     h.Run(30);  // slid in
     Tap(h, panel->_soundBtn->Object());
     EXPECT_NE(gm->isSound, sound) << "the sound button did nothing";
@@ -200,7 +205,8 @@ TEST(BuiltInDriver, PressesStartWhereNothingElseIsPressedForThePlayer) {
     content::RunDirector::Config window;
     window.pressStart = true;  // as the command line sets it for --autoplay in a window
     auto& director = h.Engine().AddSystem(std::make_unique<content::RunDirector>(window));
-    ASSERT_TRUE(h.RunUntil([] { return GameHarness::Manager() && GameHarness::Manager()->isGamePlaying; }, 600))
+    ASSERT_TRUE(
+        h.RunUntil([] { return GameHarness::Manager() && GameHarness::Manager()->isGamePlaying; }, 600))
         << "the race never started";
     EXPECT_FALSE(h.Showing(Screens::START_PANEL_TAG));
     // A crash or a finish is left on the screen for the player.
