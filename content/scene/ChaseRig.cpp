@@ -70,37 +70,58 @@ void ChaseRig::TrackProgress() {
     _slinging = best == _swung;
 }
 
-Vec3 ChaseRig::Project(const Vec3& world, float yaw, float ahead) const {
+ChaseRig::Shot ChaseRig::ShotNow() const {
+    Shot shot;
     const engine::Transform* parent = GetTransform().Parent();
-    if (!camera || !parent) return Vec3(0.5f, 0.5f, -1.f);
+    if (!camera || !parent) return shot;
     Vec2 screen{540.f, 960.f};
     if (auto* input = GetEngine().FindSystem<engine::Input>(); input && input->ScreenSize().y > 0.f)
         screen = input->ScreenSize();
     const engine::Transform& cam = camera->GetTransform();
-    const engine::Mat4 rig = glm::translate(engine::Mat4(1.f), Vec3(0.f, height, ahead)) *
-                             glm::mat4_cast(engine::FromEuler({pitch, yaw, 0.f}));
-    const engine::Mat4 lens =
-        glm::translate(engine::Mat4(1.f), cam.LocalPosition()) * glm::mat4_cast(cam.LocalRotation());
-    const engine::Mat4 world4 = parent->LocalToWorld() * rig * lens;
-    const engine::Vec4 eye = engine::Camera::ViewFrom(camera->LensWorld(world4)) * engine::Vec4(world, 1.f);
-    const engine::Vec4 clip = camera->ProjectionMatrix(screen.x / screen.y) * eye;
-    const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
-    return {clip.x / w * 0.5f + 0.5f, 0.5f - clip.y / w * 0.5f, eye.z};
+    shot.valid = true;
+    shot.car = parent->LocalToWorld();
+    shot.lens = glm::translate(engine::Mat4(1.f), cam.LocalPosition()) * glm::mat4_cast(cam.LocalRotation());
+    shot.projection = camera->ProjectionMatrix(screen.x / screen.y);
+    return shot;
 }
 
-float ChaseRig::Miss(const Vec3& post, float yaw, float ahead) const {
+engine::Mat4 ChaseRig::ViewProjection(const Shot& shot, float yaw, float ahead) const {
+    const engine::Mat4 rig = glm::translate(engine::Mat4(1.f), Vec3(0.f, height, ahead)) *
+                             glm::mat4_cast(engine::FromEuler({pitch, yaw, 0.f}));
+    return shot.projection * engine::Camera::ViewFrom(camera->LensWorld(shot.car * rig * shot.lens));
+}
+
+namespace {
+Vec3 OnScreen(const engine::Mat4& viewProjection, const Vec3& world) {
+    const engine::Vec4 clip = viewProjection * engine::Vec4(world, 1.f);
+    const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+    // With a perspective projection, w is the depth in front of the lens.
+    return {clip.x / w * 0.5f + 0.5f, 0.5f - clip.y / w * 0.5f, clip.w};
+}
+}  // namespace
+
+Vec3 ChaseRig::Project(const Vec3& world, float yaw, float ahead) const {
+    const Shot shot = ShotNow();
+    if (!shot.valid) return Vec3(0.5f, 0.5f, -1.f);
+    return OnScreen(ViewProjection(shot, yaw, ahead), world);
+}
+
+float ChaseRig::Miss(const Shot& shot, const Vec3& post, float yaw, float ahead) const {
+    const engine::Mat4 vp = ViewProjection(shot, yaw, ahead);
     const Vec3 car = GetTransform().Parent()->Position();
     const Vec3 forward = GetTransform().Parent()->Forward();
-    float miss = OutsideBox(Project(post, yaw, ahead), postMin, postMax) +
-                 OutsideBox(Project(post + Vec3(0.f, kPostTop, 0.f), yaw, ahead), postMin, postMax);
+    float miss = OutsideBox(OnScreen(vp, post), postMin, postMax) +
+                 OutsideBox(OnScreen(vp, post + Vec3(0.f, kPostTop, 0.f)), postMin, postMax);
     // The car counts double: losing it costs more than losing the post.
-    miss += 2.f * (OutsideBox(Project(car + forward * 2.2f, yaw, ahead), carMin, carMax) +
-                   OutsideBox(Project(car - forward * 2.2f, yaw, ahead), carMin, carMax));
+    miss += 2.f * (OutsideBox(OnScreen(vp, car + forward * 2.2f), carMin, carMax) +
+                   OutsideBox(OnScreen(vp, car - forward * 2.2f), carMin, carMax));
     return miss;
 }
 
-/// The framing with the least turn and reach that shows both the car and the next post,
-/// with a little weight on staying where it is so the aim does not flicker.
+/// The framing with the least turn, then the least reach, that shows both the car and the
+/// next post: the smallest turns are tried first, on the side the aim already leans to so
+/// it does not flicker, and the first that fits is taken. When none fits, the one that
+/// misses least.
 void ChaseRig::Aim(float& yaw, float& ahead) const {
     yaw = 0.f;
     ahead = lookAhead;
@@ -110,14 +131,18 @@ void ChaseRig::Aim(float& yaw, float& ahead) const {
     if (next < 0 || !parent || (gm && gm->isGameFinished) || (_car && _car->_isDestroyed)) return;
     const Vec3 post = corners[static_cast<size_t>(next)].post;
     if (glm::length(post - parent->Position()) > horizon) return;
-    float best = 1e30f;
+    const Shot shot = ShotNow();
+    if (!shot.valid) return;
+    const float lean = _yaw >= 0.f ? 1.f : -1.f;
+    float least = 1e30f;
     for (float reach : kAheadSteps)
-        for (float y = -kYawLimit; y <= kYawLimit + 1e-3f; y += kYawStep) {
-            const float miss = Miss(post, y, lookAhead + reach);
-            const float cost =
-                miss * 1000.f + (y / 10.f) * (y / 10.f) + std::abs(reach) / 8.f + std::abs(y - _yaw) / 20.f;
-            if (cost < best) best = cost, yaw = y, ahead = lookAhead + reach;
-        }
+        for (float turn = 0.f; turn <= kYawLimit + 1e-3f; turn += kYawStep)
+            for (float side : {lean, -lean}) {
+                if (turn == 0.f && side != lean) continue;
+                const float miss = Miss(shot, post, side * turn, lookAhead + reach);
+                if (miss < least) least = miss, yaw = side * turn, ahead = lookAhead + reach;
+                if (miss <= 0.f) return;
+            }
 }
 
 void ChaseRig::Shake(float dt, Vec3& offset, float& roll) {

@@ -57,9 +57,19 @@ public:
     engine::Vec3 Project(const engine::Vec3& world, float yaw, float ahead) const;
 
 private:
+    /// What a framing is worked out from this frame: the car's placement, the camera's own
+    /// local placement below the rig (its lean) and the lens.
+    struct Shot {
+        bool valid = false;
+        engine::Mat4 car{1.f};
+        engine::Mat4 lens{1.f};
+        engine::Mat4 projection{1.f};
+    };
+    Shot ShotNow() const;
+    engine::Mat4 ViewProjection(const Shot& shot, float yaw, float ahead) const;
     void TrackProgress();
     void Aim(float& yaw, float& ahead) const;
-    float Miss(const engine::Vec3& post, float yaw, float ahead) const;
+    float Miss(const Shot& shot, const engine::Vec3& post, float yaw, float ahead) const;
     void Shake(float dt, engine::Vec3& offset, float& roll);
     float Kick(float dt);
 
