@@ -22,6 +22,8 @@ constexpr float kPostTop = 6.3f;  // the ball on top of a post
 constexpr float kYawStep = 3.f;
 constexpr float kYawLimit = 48.f;
 constexpr float kAheadSteps[] = {0.f, 8.f, 16.f, -6.f};
+/// Seconds without a rise in speed after which the next rise is a new boost.
+constexpr float kSteadyRun = 0.5f;
 
 float Outside(float v, float lo, float hi) {
     return v < lo ? lo - v : (v > hi ? v - hi : 0.f);
@@ -42,6 +44,7 @@ void ChaseRig::OnStart() {
         _hook = parent->Object().GetComponent<game::Grappling>();
     }
     _ahead = lookAhead;
+    if (_car) _lastSpeed = _car->_currentSpeed;  // the starting speed is no boost
     if (camera) camera->fieldOfView = fieldOfView;
 }
 
@@ -165,7 +168,11 @@ float ChaseRig::Kick(float dt) {
     if (!_car) return 0.f;
     // A boost raises the speed in steps; the first rise after a steady run starts it.
     const float speed = _car->_currentSpeed;
-    if (speed > _lastSpeed + 0.01f && _kickLeft <= 0.f && !_car->_isDestroyed) _kickLeft = fovKickTime;
+    _sinceRise += dt;
+    if (speed > _lastSpeed + 0.01f) {
+        if (_sinceRise > kSteadyRun && !_car->_isDestroyed) _kickLeft = fovKickTime;
+        _sinceRise = 0.f;
+    }
     _lastSpeed = speed;
     if (_kickLeft <= 0.f) return 0.f;
     _kickLeft = std::max(0.f, _kickLeft - dt);

@@ -83,6 +83,7 @@ private:
     float _shakeClock = 0.f;
     float _kickLeft = 0.f;
     float _lastSpeed = 0.f;
+    float _sinceRise = 1e9f;
     bool _wasDestroyed = false;
     bool _aimed = false;
 };

@@ -5,10 +5,12 @@
 #include <functional>
 
 #include "content/run/RunDirector.h"
+#include "content/scene/ChaseRig.h"
 #include "content/scene/CrashCoach.h"
 #include "content/scene/Screens.h"
 #include "engine/anim/Animator.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -194,6 +196,59 @@ TEST(StartScreen, TheSettingsButtonsWorkThere) {
     Tap(h, panel->_vibroBtn->Object());
     EXPECT_NE(gm->isVibro, vibro) << "the vibration button did nothing";
     EXPECT_TRUE(h.Showing(Screens::START_PANEL_TAG)) << "a tap went through to the start screen";
+}
+
+// The rig gives the speed and the crash a feel: the lens widens as a boost starts and eases
+// back, and the rig shakes at the crash and settles.
+TEST(CameraRig, WidensAsABoostStartsAndEasesBack) {
+    GameHarness::Options o = OneCorner();
+    o.autopilot = true;
+    GameHarness h(o);
+    StartRace(h);
+    game::CarMovement* car = Car(h);
+    ASSERT_NE(car, nullptr);
+    auto* rig = car->Object().GetComponentInChildren<content::ChaseRig>();
+    ASSERT_TRUE(rig && rig->camera);
+    const float base = rig->fieldOfView;
+    float widest = 0.f;
+    for (int i = 0; i < 60 * 20 && car->_currentSpeed <= car->_startSpeed; ++i) {
+        widest = std::max(widest, rig->camera->fieldOfView - base);
+        h.Run(1);
+    }
+    ASSERT_GT(car->_currentSpeed, car->_startSpeed) << "no boost";
+    h.Run(6);
+    EXPECT_EQ(widest, 0.f) << "the lens widened before the boost";
+    EXPECT_GT(rig->camera->fieldOfView, base + 1.f) << "no kick at the boost";
+    h.Run(60);
+    EXPECT_NEAR(rig->camera->fieldOfView, base, 1e-3f) << "the kick did not ease back";
+}
+
+TEST(CameraRig, ShakesAtACrashAndSettles) {
+    GameHarness h(OneCorner());
+    StartRace(h);
+    game::CarMovement* car = Car(h);
+    ASSERT_NE(car, nullptr);
+    auto* rig = car->Object().GetComponentInChildren<content::ChaseRig>();
+    ASSERT_NE(rig, nullptr);
+    // No press: the car drives on into the wall.
+    ASSERT_TRUE(h.RunUntil([&] { return car->_isDestroyed; }, 60 * 30)) << "no crash";
+    // Up and down and sideways; its reach ahead eases back to rest on its own.
+    auto across = [&] {
+        const engine::Vec3 p = rig->GetTransform().LocalPosition();
+        return glm::length(engine::Vec2(p.x, p.y - rig->height));
+    };
+    float moved = 0.f;
+    for (int i = 0; i < 20; ++i) {
+        h.Run(1);
+        moved = std::max(moved, across());
+    }
+    EXPECT_GT(moved, 0.2f) << "no shake at the crash";
+    h.Run(60);
+    EXPECT_NEAR(across(), 0.f, 1e-4f) << "the shake did not settle";
+    h.Run(60);
+    const engine::Vec3 rest{0.f, rig->height, rig->lookAhead};
+    EXPECT_NEAR(glm::length(rig->GetTransform().LocalPosition() - rest), 0.f, 0.05f)
+        << "the shake did not settle";
 }
 
 // In a window a player decides what follows a finish or a crash, but the built-in driver
