@@ -113,8 +113,11 @@ float ChaseRig::Miss(const Shot& shot, const Vec3& post, float yaw, float ahead)
     const engine::Mat4 vp = ViewProjection(shot, yaw, ahead);
     const Vec3 car = GetTransform().Parent()->Position();
     const Vec3 forward = GetTransform().Parent()->Forward();
-    float miss = OutsideBox(OnScreen(vp, post), postMin, postMax) +
-                 OutsideBox(OnScreen(vp, post + Vec3(0.f, kPostTop, 0.f)), postMin, postMax);
+    // A hint's box hangs in the upper part of the screen while the race waits on it.
+    const game::GameManager* gm = game::GameManager::Instance;
+    const Vec2 lo{postMin.x, gm && gm->isHintEnable ? std::max(postMin.y, belowHint) : postMin.y};
+    float miss = OutsideBox(OnScreen(vp, post), lo, postMax) +
+                 OutsideBox(OnScreen(vp, post + Vec3(0.f, kPostTop, 0.f)), lo, postMax);
     // The car counts double: losing it costs more than losing the post.
     miss += 2.f * (OutsideBox(OnScreen(vp, car + forward * 2.2f), carMin, carMax) +
                    OutsideBox(OnScreen(vp, car - forward * 2.2f), carMin, carMax));

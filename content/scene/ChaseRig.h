@@ -34,6 +34,7 @@ public:
     /// Where a post to hook may stand on the screen (fractions of its width and height).
     engine::Vec2 postMin{0.07f, 0.17f};
     engine::Vec2 postMax{0.93f, 0.8f};
+    float belowHint = 0.38f;  ///< the top of that part while a hint shows (its box is above)
     /// Where the car stays.
     engine::Vec2 carMin{0.12f, 0.42f};
     engine::Vec2 carMax{0.88f, 0.84f};
