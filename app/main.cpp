@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     }
 
     content::RunDirector::Config run;
-    run.pressStart = opt.FixedFrameTime();
+    run.pressStart = opt.FixedFrameTime() || opt.autoplay;  // the built-in driver starts its own races
     run.endOnDialogs = opt.FixedFrameTime();
     run.playLevels = opt.playLevels;
     run.frames = opt.frames;

@@ -64,7 +64,12 @@ void RunDirector::EndFrame(engine::Engine& engine) {
     if (_config.frames && _frames >= *_config.frames) End(RunResult::Timeout);
     if (_level > 0 && _levelTime > _config.levelTimeLimit) End(RunResult::Timeout);
     if (Done() || _waitingOnScreen || _level == 0) return;
-    if (!_config.endOnDialogs && _config.playLevels <= 0) return;  // a player in a window decides
+    if (!_config.endOnDialogs && _config.playLevels <= 0) {
+        // A player in a window decides what follows a finish or a crash; the built-in
+        // driver still presses start for itself.
+        if (_config.pressStart) PressStart(engine);
+        return;
+    }
 
     if (engine.FindWithTag(Screens::FINISH_PANEL_TAG)) {
         ++_finished;
@@ -82,11 +87,16 @@ void RunDirector::EndFrame(engine::Engine& engine) {
         ++_crashes;
         ClickIn(engine, Screens::LOSE_PANEL_TAG);
         _waitingOnScreen = true;
-    } else if (_config.pressStart && engine.FindWithTag(Screens::START_PANEL_TAG)) {
-        ClickIn(engine, Screens::START_PANEL_TAG);
-        _startFrame = engine.GetTime().FrameCount();
-        _nextScripted = 0;
+    } else if (_config.pressStart) {
+        PressStart(engine);
     }
+}
+
+void RunDirector::PressStart(engine::Engine& engine) {
+    if (!engine.FindWithTag(Screens::START_PANEL_TAG)) return;
+    ClickIn(engine, Screens::START_PANEL_TAG);
+    _startFrame = engine.GetTime().FrameCount();
+    _nextScripted = 0;
 }
 
 std::string RunDirector::Summary(engine::Engine& engine) const {

@@ -5,8 +5,12 @@
 #include <cmath>
 
 #include "content/level/TrackBuilder.h"
+#include "content/scene/ChaseRig.h"
 #include "content/scene/Effects.h"
+#include "content/scene/HazardLook.h"
+#include "content/scene/HookCues.h"
 #include "content/scene/Layers.h"
+#include "content/scene/LiftAway.h"
 #include "content/scene/Palette.h"
 #include "content/scene/SceneKit.h"
 #include "content/scene/Screens.h"
@@ -14,6 +18,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/Constants.h"
 #include "game/grappling/GrapPoint.h"
 #include "game/track/ActiveWall.h"
@@ -259,6 +264,35 @@ void BuildPosts(engine::Engine& e, const TrackLayout& L) {
     for (const auto& p : L.posts) BuildGrapPost(e, p.position);
 }
 
+/// Stripes across a box, a unit wide each, alternating two colours.
+engine::MeshPtr Stripes(const Vec3& size, Vec4 a, Vec4 b) {
+    std::vector<MeshBuilder::Part> parts;
+    const int count = std::max(2, static_cast<int>(std::round(size.x)));
+    const float w = size.x / static_cast<float>(count);
+    for (int i = 0; i < count; ++i)
+        parts.push_back(
+            {MeshBuilder::Box({w, size.y, size.z}),
+             MeshBuilder::Placement({-size.x * 0.5f + w * (static_cast<float>(i) + 0.5f), 0.f, 0.f}),
+             (i % 2) ? b : a});
+    return MeshBuilder::Merge(parts);
+}
+
+/// A wall that arms itself reads as a barrier: yellow and black and see-through while it is
+/// harmless, red and black and solid once armed.
+void BuildHazard(engine::Engine& e, GameObject& wall, const Vec3& size) {
+    auto& look = wall.AddComponent<HazardLook>();
+    look.size = size;
+    look.idleLook = engine::MakeMaterial(Vec4(1.f, 1.f, 1.f, look.idleAlpha), true);
+    GameObject& idle = Child(e, wall, "Idle");
+    AddMesh(idle, Stripes(size, Palette::HAZARD, Palette::HAZARD_DARK), look.idleLook);
+    GameObject& armed = Child(e, wall, "Armed");
+    AddMesh(armed, Stripes(size + Vec3(0.f, 0.6f, 0.2f), Palette::WALL, Palette::HAZARD_DARK),
+            VertexColours());
+    armed.transform.SetLocalPosition({0.f, 0.3f, 0.f});
+    look.idle = &idle;
+    look.armed = &armed;
+}
+
 void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
     engine::GameObject& hookPool = e.CreateObject("HookPool");
     hookPool.SetTag(game::Constants::Tags::HOOK_POOL);
@@ -289,12 +323,11 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
         hint._hintHand = hand;
     }
 
-    auto amber = engine::MakeMaterial(Palette::ACTIVE_WALL, true);
     for (const auto& a : L.activeWalls) {
         GameObject& o = Placed(e, "ActiveWall", a.box);
         AddTrigger(o, a.box, Layers::ACTIVE_WALLS);
         o.AddComponent<game::ActiveWall>();
-        AddMesh(o, MeshBuilder::Box(a.box.size), amber);
+        BuildHazard(e, o, a.box.size);
     }
 
     if (L.finish) {
@@ -319,14 +352,18 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
         arch.transform.SetPosition(f.pose.position);
         arch.transform.SetEulerAngles({0, f.pose.yaw, 0});
         const float half = f.line.size.x * 0.5f + 0.8f;
-        auto piece = [&](const char* name, Vec3 at, engine::MeshPtr mesh, Vec4 colour) {
+        auto piece = [&](const char* name, Vec3 at, engine::MeshPtr mesh, Vec4 colour) -> GameObject& {
             GameObject& o = Child(e, arch, name, at);
             auto& r = AddMesh(o, mesh, engine::MakeMaterial(colour, true));
             fade._meshes.push_back(&r);
+            return o;
         };
         piece("PillarLeft", {-half, 4.f, 0}, MeshBuilder::Box({0.8f, 8.f, 0.8f}), Palette::ARCH);
         piece("PillarRight", {half, 4.f, 0}, MeshBuilder::Box({0.8f, 8.f, 0.8f}), Palette::ARCH);
-        piece("Banner", {0, 8.4f, 0}, MeshBuilder::Box({half * 2.f + 0.8f, 1.6f, 0.5f}), Palette::FINISH_WHITE);
+        // The banner would hang between the camera and the stopped car: it rises away.
+        piece("Banner", {0, 8.4f, 0}, MeshBuilder::Box({half * 2.f + 0.8f, 1.6f, 0.5f}),
+              Palette::FINISH_WHITE)
+            .AddComponent<LiftAway>();
 
         for (const auto& c : f.crackers) {
             GameObject& cracker = e.Instantiate(Effects::Confetti());
@@ -335,6 +372,48 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
             cracker.transform.SetEulerAngles({-30.f, c.yaw, 0});
         }
     }
+}
+
+/// The timing cues of the player's car: the ring and halo on the post the hook would catch,
+/// the chevrons along a swing's exit, the edge arrow and the "LET GO" label.
+void BuildCues(engine::Engine& e, GameObject& player) {
+    auto* rig = player.GetComponentInChildren<ChaseRig>();
+    if (!rig) return;
+    GameObject& letGo = Screens::BuildCues(e, *rig);
+    GameObject& cues = e.CreateObject("HookCues");
+    auto& c = cues.AddComponent<HookCues>();
+    c.rig = rig;
+    c.letGo = &letGo;
+    auto glow = [](Vec4 colour) {
+        auto m = engine::MakeMaterial(colour, true);
+        m->unlit = true;
+        return m;
+    };
+    c.ringLook = glow(Vec4(0.25f, 1.f, 0.8f, 0.75f));
+    GameObject& ring = e.CreateObject("NowRing");
+    AddMesh(ring, MeshBuilder::Cylinder(2.4f, 0.06f, 32), c.ringLook);
+    GameObject& halo = e.CreateObject("NowHalo");
+    AddMesh(halo, MeshBuilder::Sphere(1.4f, 16), glow(Vec4(0.35f, 1.f, 0.85f, 0.35f)));
+    c.ring = &ring;
+    c.halo = &halo;
+    ring.SetActive(false);
+    halo.SetActive(false);
+
+    // A row of chevrons on the road, pointing along the exit.
+    std::vector<MeshBuilder::Part> parts;
+    for (int i = 0; i < 6; ++i) {
+        const float z = 4.f + 7.f * static_cast<float>(i);
+        for (int arm = -1; arm <= 1; arm += 2)
+            parts.push_back({MeshBuilder::Box({1.1f, 0.04f, 4.6f}),
+                             MeshBuilder::Placement({1.5f * static_cast<float>(arm), 0.f, z - 1.7f},
+                                                    {0.f, -40.f * static_cast<float>(arm), 0.f}),
+                             Vec4(1)});
+    }
+    c.chevronLook = glow(Vec4(1.f, 1.f, 1.f, 0.4f));
+    GameObject& chevrons = e.CreateObject("ExitChevrons");
+    AddMesh(chevrons, MeshBuilder::Merge(parts), c.chevronLook);
+    c.chevrons = &chevrons;
+    chevrons.SetActive(false);
 }
 
 }  // namespace
@@ -377,6 +456,8 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
     auto layout = std::make_shared<TrackLayout>(BuildTrackLayout(*desc));
     std::vector<engine::SceneStep> steps;
     steps.push_back([layout](engine::Engine& e) {
+        if (auto* render = e.FindSystem<engine::RenderSystem>())
+            render->Settings().fogColor = Vec3(Palette::FOG);
         BuildTrack(e, *layout);
         BuildScenery(e, *layout);
     });
@@ -385,10 +466,13 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
         BuildTrackObjects(e, *layout);
     });
     steps.push_back([layout, desc, sounds](engine::Engine& e) {
-        LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime);
-        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach};
+        std::vector<CornerInfo> corners = CornersOf(*desc, *layout);
+        LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime, corners);
+        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach,
+                              corners};
         const auto& p = layout->playerStart;
-        CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
+        GameObject& player = CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
+        BuildCues(e, player);
         for (const auto& b : layout->botStarts)
             CarFactory::Bot(e, b.position, b.yaw, desc->botReach, desc->botWheelSpin, sounds);
     });

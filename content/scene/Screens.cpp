@@ -1,9 +1,15 @@
 #include "content/scene/Screens.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/scene/AutoHide.h"
+#include "content/scene/CardIntro.h"
+#include "content/scene/ChaseRig.h"
+#include "content/scene/CrashCoach.h"
 #include "content/scene/Palette.h"
+#include "content/scene/PostPointer.h"
+#include "content/scene/SpeedLines.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -32,6 +38,14 @@ using engine::Vec4;
 
 namespace {
 
+/// Draw order of the canvases: the settings column stays above every screen, so its
+/// buttons work wherever they show.
+constexpr int kZonesOrder = 0, kCueOrder = 12, kHintOrder = 15, kStartOrder = 20, kCongratsOrder = 25,
+              kDialogOrder = 30, kHudOrder = 35;
+/// The dialogs' card: narrower than the screen by the settings column on the left.
+constexpr float kCardWidth = 380.f;
+constexpr float kCardShift = 30.f;
+
 GameObject& CanvasRoot(engine::Engine& e, const char* name, int order) {
     GameObject& o = e.CreateObject(name);
     o.AddComponent<engine::Canvas>().sortOrder = order;
@@ -57,6 +71,13 @@ GameObject& Filled(engine::Engine& e, GameObject& parent, const char* name) {
     RectOf(o).Stretch();
     return o;
 }
+
+/// The start screen's how-to: hold anywhere to hook, let go when lined up; the half held
+/// only decides which way the hook flies when no post is in reach.
+constexpr const char* kHowTo =
+    "HOLD the screen to hook the glowing post\nand swing round it. LET GO when the road\nahead points "
+    "straight up.\n"
+    "Left or right only matters when you fling\nthe hook at a car beside you.";
 
 engine::Text& AddText(GameObject& o, std::string s, float size, Vec4 color = Palette::TEXT) {
     auto& t = o.AddComponent<engine::Text>(std::move(s));
@@ -101,13 +122,14 @@ engine::Button& AddButton(engine::Engine& e, GameObject& parent, const char* nam
     return button;
 }
 
-/// A panel in the middle of the screen with a title.
+/// A panel in the middle of the screen with a title. The card leaves the left column free,
+/// where the settings buttons slide in over it.
 GameObject& Dialog(engine::Engine& e, GameObject& root, const char* name, const char* title, Vec4 titleColor) {
     GameObject& panel = Filled(e, root, name);
     Backdrop(e, panel);
-    GameObject& card = Placed(e, panel, "Card", {0.5f, 0.5f}, {440, 420});
+    GameObject& card = Placed(e, panel, "Card", {0.5f, 0.5f}, {kCardWidth, 420}, {kCardShift, 0});
     AddImage(card, Sprite::Solid(), Palette::PANEL, 28);
-    AddText(Placed(e, card, "Title", {0.5f, 0}, {400, 80}, {0, 30}), title, 50, titleColor);
+    AddText(Placed(e, card, "Title", {0.5f, 0}, {kCardWidth - 40, 80}, {0, 30}), title, 50, titleColor);
     return panel;
 }
 
@@ -119,7 +141,7 @@ engine::AnimationClipPtr Slide(const char* name, float from, float to) {
 }
 
 void BuildZones(engine::Engine& e, LevelScreens& out) {
-    GameObject& root = CanvasRoot(e, "TouchZones", 0);
+    GameObject& root = CanvasRoot(e, "TouchZones", kZonesOrder);
     // The halves are the halves of the whole screen: thumbs rest at its very edges.
     root.GetComponent<engine::Canvas>()->fitSafeArea = false;
     auto zone = [&](const char* name, Vec2 from, Vec2 to, engine::InputKey key) {
@@ -133,7 +155,7 @@ void BuildZones(engine::Engine& e, LevelScreens& out) {
 }
 
 GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) {
-    GameObject& hud = CanvasRoot(e, "HUD", 10);
+    GameObject& hud = CanvasRoot(e, "HUD", kHudOrder);
     auto& panel = hud.AddComponent<game::SettingsPanel>();
 
     GameObject& bar = Placed(e, hud, "ProgressBar", {0.5f, 0}, {290, 26}, {24, 40});
@@ -177,42 +199,48 @@ GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) 
                        Slide("SettingsHide", 0, -120));
     panel._animator = &animator;
 
-    GameObject& popup = Placed(e, hud, "DriftPopup", {0.5f, 0}, {320, 90}, {0, 160});
+    // The popups stand below the car: the open road above it is where the posts show.
+    GameObject& popup = Placed(e, hud, "DriftPopup", {0.5f, 1}, {300, 80}, {0, -135});
     auto& bonus = hud.AddComponent<game::BonusPoints>();
-    bonus._bonusText = &AddText(popup, "+0", 64, Palette::ACCENT);
+    bonus._bonusText = &AddText(popup, "+0", 58, Palette::ACCENT);
     bonus._disableTime = popupHideTime;
     popup.SetActive(false);
 
-    GameObject& good = Placed(e, hud, "GoodDrift", {0.5f, 0}, {420, 70}, {0, 250});
-    out.goodDriftText = &AddText(good, "GOOD DRIFT!", 46, Vec4(0.45f, 1.f, 0.55f, 1));
+    GameObject& good = Placed(e, hud, "GoodDrift", {0.5f, 1}, {380, 60}, {0, -72});
+    out.goodDriftText = &AddText(good, "GOOD DRIFT!", 40, Vec4(0.45f, 1.f, 0.55f, 1));
     good.AddComponent<AutoHide>().seconds = 1.1f;
     good.SetActive(false);
     return hud;
 }
 
 void BuildStart(engine::Engine& e) {
-    GameObject& root = CanvasRoot(e, "StartScreen", 20);
+    GameObject& root = CanvasRoot(e, "StartScreen", kStartOrder);
     auto& start = root.AddComponent<game::StartDialog>();
     GameObject& panel = Filled(e, root, "StartPanel");
     Backdrop(e, panel, 0.35f);
     panel.SetTag(Screens::START_PANEL_TAG);
     start._startDialog = &panel;
-    start._levelText = &AddText(Placed(e, panel, "Level", {0.5f, 0.3f}, {460, 110}), "LEVEL 1", 84, Palette::TEXT);
-    GameObject& coins = Placed(e, panel, "Coins", {0.5f, 0.3f}, {260, 64}, {0, 100});
+    // Everything stands above the car or below it: the car is the picture.
+    start._levelText =
+        &AddText(Placed(e, panel, "Level", {0.5f, 0.2f}, {360, 100}), "LEVEL 1", 80, Palette::TEXT);
+    GameObject& coins = Placed(e, panel, "Coins", {0.5f, 0.2f}, {240, 60}, {0, 92});
     AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 32);
     AddImage(Placed(e, coins, "Coin", {0, 0.5f}, {48, 48}, {10, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
     GameObject& total = Node(e, coins, "Total");
     RectOf(total).Stretch({0, 0}, {1, 1}, Vec4(64, 0, 16, 0));
     start._totalCoins = &AddText(total, "100", 38, Palette::ACCENT);
-    start._startBtn = &AddButton(e, panel, "StartButton", {0.5f, 0.62f}, {300, 96}, {}, Palette::BUTTON_GO, Icon::Play,
-                                 "START");
-    auto& help = AddText(Placed(e, panel, "Help", {0.5f, 0.82f}, {480, 120}),
-                         "Hold the LEFT or RIGHT half\nto hook the post and drift.\nLet go to drive on.", 28);
-    help.lineSpacing = 1.15f;
+    start._startBtn = &AddButton(e, panel, "StartButton", {0.5f, 1}, {300, 96}, {0, -110}, Palette::BUTTON_GO,
+                                 Icon::Play, "START");
+    // Below the settings column when it slides in.
+    GameObject& helpBox = Placed(e, panel, "Help", {0.5f, 0.475f}, {440, 170});
+    AddImage(helpBox, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 24);
+    GameObject& helpText = Node(e, helpBox, "Text");
+    RectOf(helpText).Stretch({0, 0}, {1, 1}, Vec4(20, 12, 20, 12));
+    AddText(helpText, kHowTo, 25).lineSpacing = 1.15f;
 }
 
-void BuildEndScreens(engine::Engine& e, GameObject& hud) {
-    GameObject& finishRoot = CanvasRoot(e, "FinishScreen", 30);
+void BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vector<CornerInfo>& corners) {
+    GameObject& finishRoot = CanvasRoot(e, "FinishScreen", kDialogOrder);
     auto& finish = finishRoot.AddComponent<game::FinishDialog>();
     GameObject& finishPanel = Dialog(e, finishRoot, "FinishPanel", "FINISHED!", Palette::ACCENT);
     GameObject& card = *finishPanel.Children().back();
@@ -228,22 +256,36 @@ void BuildEndScreens(engine::Engine& e, GameObject& hud) {
     finish._settingsPanel = &hud;
     finishPanel.SetActive(false);
 
-    GameObject& loseRoot = CanvasRoot(e, "LoseScreen", 30);
+    GameObject& loseRoot = CanvasRoot(e, "LoseScreen", kDialogOrder);
     auto& lose = loseRoot.AddComponent<game::LoseDialog>();
     GameObject& losePanel = Dialog(e, loseRoot, "LosePanel", "CRASHED!", Palette::BUTTON_WARN);
     GameObject& loseCard = *losePanel.Children().back();
-    AddText(Placed(e, loseCard, "Tip", {0.5f, 0}, {400, 120}, {0, 140}), "Walls are deadly.\nLet go a little sooner!",
-            30);
+    auto& coach = loseRoot.AddComponent<CrashCoach>();
+    coach.corners = corners;
+    coach.tip = &AddText(Placed(e, loseCard, "Tip", {0.5f, 0}, {kCardWidth - 40, 150}, {0, 125}),
+                         CrashCoach::Advice(CrashCoach::Cause::None), 28);
+    coach.tip->lineSpacing = 1.15f;
     lose._restartBtn =
         &AddButton(e, loseCard, "Retry", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON, Icon::Restart, "RETRY");
-    losePanel.SetTag(Screens::LOSE_PANEL_TAG);
+    // The dialog shows at the crash; its card, which carries the screen's tag, a moment later.
+    auto& intro = losePanel.AddComponent<CardIntro>();
+    intro.card = &loseCard;
+    intro.backdrop = losePanel.Children().front()->GetComponent<engine::Image>();
+    intro.button = lose._restartBtn.Get();
+    intro.tag = Screens::LOSE_PANEL_TAG;
+    losePanel.SetTag(Screens::LOSE_DIALOG_TAG);
     lose._loseDialog = &losePanel;
     losePanel.SetActive(false);
 
-    GameObject& congratsRoot = CanvasRoot(e, "Congrats", 25);
+    GameObject& congratsRoot = CanvasRoot(e, "Congrats", kCongratsOrder);
     auto& congrats = congratsRoot.AddComponent<game::CongratsCanvas>();
-    GameObject& nice = Placed(e, congratsRoot, "Nice", {0.5f, 0.42f}, {460, 110});
-    AddText(nice, "NICE MOVE!", 72, Vec4(0.45f, 1.f, 0.55f, 1));
+    // On a plate of its own, well inside the screen's edges, just below the HUD: the
+    // popups of a drift take the foot of the screen.
+    GameObject& nice = Placed(e, congratsRoot, "Nice", {0.5f, 0}, {340, 84}, {0, 170});
+    AddImage(nice, Sprite::Solid(), Palette::PANEL, 42);
+    GameObject& niceText = Node(e, nice, "Text");
+    RectOf(niceText).Stretch({0, 0}, {1, 1}, Vec4(28, 8, 28, 8));
+    AddText(niceText, "NICE MOVE!", 52, Vec4(0.45f, 1.f, 0.55f, 1));
     nice.AddComponent<AutoHide>().seconds = 1.5f;
     congrats._congatrsCanvas = &nice;
     nice.SetActive(false);
@@ -251,21 +293,25 @@ void BuildEndScreens(engine::Engine& e, GameObject& hud) {
 
 }  // namespace
 
-LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime) {
+LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime,
+                                 const std::vector<CornerInfo>& corners) {
     LevelScreens out;
     BuildZones(e, out);
     GameObject& hud = BuildHud(e, popupHideTime, out);
     BuildStart(e);
-    BuildEndScreens(e, hud);
+    BuildEndScreens(e, hud, corners);
+    BuildSpeedLines(e);
     return out;
 }
 
 GameObject& Screens::BuildHint(engine::Engine& e, int hintId, GameObject*& hand) {
-    GameObject& root = CanvasRoot(e, "HintScreen", 15);
+    GameObject& root = CanvasRoot(e, "HintScreen", kHintOrder);
     GameObject& box = Placed(e, root, "Box", {0.5f, 0.24f}, {480, 150});
     AddImage(box, Sprite::Solid(), Palette::PANEL, 24);
-    const char* text = hintId == 1 ? "Press the side of the screen\nwhere the car is to fling\nyour hook at it!"
-                                   : "HOLD the screen to hook\nthe glowing post!";
+    const char* text =
+        hintId == 1
+            ? "TAP the side of the screen where\nthe other car is: your hook flies\nout and knocks it aside!"
+            : "HOLD the screen to hook the\nglowing post. LET GO when the\nroad ahead points up!";
     AddText(Node(e, box, "Text"), text, 34).lineSpacing = 1.15f;
     RectOf(*box.Children().back()).Stretch({0, 0}, {1, 1}, Vec4(16, 10, 16, 10));
     hand = nullptr;
@@ -277,11 +323,51 @@ GameObject& Screens::BuildHint(engine::Engine& e, int hintId, GameObject*& hand)
     return root;
 }
 
+GameObject& Screens::BuildCues(engine::Engine& e, ChaseRig& rig) {
+    GameObject& root = CanvasRoot(e, "CueScreen", kCueOrder);
+    auto& pointer = root.AddComponent<PostPointer>();
+    GameObject& arrow = Placed(e, root, "PostArrow", {0.5f, 0.5f}, {72, 72});
+    pointer.arrow = &arrow;
+    pointer.image = &AddImage(
+        arrow, Sprite::FromTexture(PostPointer::Arrows(), {0, 0, 1.f / PostPointer::DIRECTIONS, 1}), Vec4(1));
+    pointer.image->preserveAspect = false;
+    pointer.rig = &rig;
+    arrow.SetActive(false);
+    // At the foot of the screen, below the car's popups.
+    GameObject& letGo = Placed(e, root, "LetGo", {0.5f, 1}, {280, 58}, {0, -8});
+    AddImage(letGo, Sprite::Solid(), Palette::PANEL, 29);
+    GameObject& text = Node(e, letGo, "Text");
+    RectOf(text).Stretch({0, 0}, {1, 1}, Vec4(24, 4, 24, 4));
+    AddText(text, "LET GO!", 42, Vec4(0.45f, 1.f, 0.55f, 1));
+    letGo.SetActive(false);
+    return letGo;
+}
+
+void Screens::BuildSpeedLines(engine::Engine& e) {
+    GameObject& root = CanvasRoot(e, "SpeedLines", kCueOrder - 1);
+    auto& lines = root.AddComponent<SpeedLines>();
+    // Along both edges, outside the part of the screen where the posts show.
+    constexpr int kCount = 12;
+    for (int i = 0; i < kCount; ++i) {
+        const bool left = i % 2 == 0;
+        const float k = static_cast<float>(i / 2) / (kCount / 2);
+        GameObject& streak =
+            Placed(e, root, "Streak", {0.5f, 0.5f}, {4.f + 2.f * static_cast<float>(i % 3), 80.f + 50.f * k});
+        SpeedLines::Streak s;
+        s.object = &streak;
+        s.image = &AddImage(streak, Sprite::Solid(), Vec4(1, 1, 1, 0), 2);
+        s.x = left ? 0.015f + 0.05f * k : 0.985f - 0.05f * k;
+        s.phase = std::fmod(0.37f * static_cast<float>(i) + 0.11f * k, 1.f);
+        lines.streaks.push_back(s);
+        streak.SetActive(false);
+    }
+}
+
 GameObject& Screens::BuildLoading(engine::Engine& e) {
     GameObject& root = CanvasRoot(e, "LoadingScreen", 50);
-    AddImage(Filled(e, root, "Background"), Sprite::Solid(), Vec4(0.07f, 0.09f, 0.15f, 1));
-    AddText(Placed(e, root, "Title", {0.5f, 0.38f}, {480, 140}), "TETHER", 110, Palette::ACCENT);
-    AddText(Placed(e, root, "Tagline", {0.5f, 0.38f}, {480, 60}, {0, 90}), "hook  -  swing  -  let go", 30);
+    AddImage(Filled(e, root, "Background"), Sprite::Solid(), Palette::LOADING);
+    AddText(Placed(e, root, "Title", {0.5f, 0.38f}, {440, 140}), "TETHER", 110, Palette::ACCENT);
+    AddText(Placed(e, root, "Tagline", {0.5f, 0.38f}, {440, 60}, {0, 90}), "hook  -  swing  -  let go", 30);
     GameObject& bar = Placed(e, root, "Bar", {0.5f, 0.7f}, {360, 26});
     AddImage(bar, Sprite::Solid(), Vec4(1, 1, 1, 0.15f), 13);
     GameObject& fill = Filled(e, bar, "Fill");

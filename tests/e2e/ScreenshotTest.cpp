@@ -98,14 +98,14 @@ void PrintTo(const Shot& s, std::ostream* os) {
 }
 
 // Where the screens put their parts (content/scene/Screens.cpp).
-const Probe kStartButton{"the green start button", 150, 555, 390, 615, Hue::Green, 0.5};
-const Probe kNoStartButton{"no start button", 150, 555, 390, 615, Hue::Green, 0.0, 0.05};
-const Probe kDriftPopup{"the yellow drift points", 190, 170, 350, 230, Hue::Yellow, 0.1};
-const Probe kFinishTitle{"the yellow FINISHED! title", 130, 315, 410, 365, Hue::Yellow, 0.15};
-const Probe kNextButton{"the green next button", 150, 575, 390, 635, Hue::Green, 0.5};
-const Probe kNoRedTitle{"no red title", 130, 315, 410, 365, Hue::Red, 0.0, 0.01};
-const Probe kLoseTitle{"the red CRASHED! title", 130, 315, 410, 365, Hue::Red, 0.15};
-const Probe kNoYellowTitle{"no yellow title", 130, 315, 410, 365, Hue::Yellow, 0.0, 0.01};
+const Probe kStartButton{"the green start button", 150, 770, 390, 800, Hue::Green, 0.5};
+const Probe kNoStartButton{"no start button", 150, 770, 390, 800, Hue::Green, 0.0, 0.05};
+const Probe kDriftPopup{"the yellow drift points", 200, 765, 340, 805, Hue::Yellow, 0.1};
+const Probe kFinishTitle{"the yellow FINISHED! title", 160, 315, 440, 365, Hue::Yellow, 0.15};
+const Probe kNextButton{"the green next button", 180, 575, 420, 635, Hue::Green, 0.5};
+const Probe kNoRedTitle{"no red title", 160, 315, 440, 365, Hue::Red, 0.0, 0.01};
+const Probe kLoseTitle{"the red CRASHED! title", 160, 315, 440, 365, Hue::Red, 0.15};
+const Probe kNoYellowTitle{"no yellow title", 160, 315, 440, 365, Hue::Yellow, 0.0, 0.01};
 
 class Screenshot : public ::testing::TestWithParam<Shot> {};
 
