@@ -39,7 +39,7 @@ public:
     engine::Vec2 carMin{0.12f, 0.42f};
     engine::Vec2 carMax{0.88f, 0.84f};
     float horizon = 120.f;   ///< posts farther than this are not framed yet
-    float followRate = 4.f;  ///< per second: how fast the framing follows its aim
+    float followRate = 6.f;  ///< per second: how fast the framing follows its aim
     float shakeTime = 0.5f;  ///< seconds a crash shakes the rig
     float shakeSize = 0.9f;  ///< units at the crash, fading out
     float fovKick = 7.f;     ///< degrees added when a boost starts, easing back
