@@ -46,7 +46,7 @@ struct LevelRules {
         /// Largest level file read, in bytes (the shipped ones are a few KiB).
         static constexpr size_t MAX_FILE_BYTES = 1u << 20;
         /// Deepest nesting of tables and arrays, and most parts of one dotted key or table
-        /// name, that a level file may use (the format needs 2 and 1).
+        /// name, that a level file may use (the six levels nest 2 deep, with no dotted keys).
         static constexpr int MAX_NESTING = 16;
         static constexpr int MAX_BOTS = 6;
         static constexpr int MAX_HINTS = 16;

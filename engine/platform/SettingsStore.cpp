@@ -87,7 +87,8 @@ public:
         static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<FolderLock>> held;
         std::lock_guard<std::mutex> guard(mutex);
         const auto id = std::make_pair(st.st_dev, st.st_ino);
-        if (auto mine = held[id].lock()) {
+        // A child forked from the holder shares the holder's lock but is another process.
+        if (auto mine = held[id].lock(); mine && mine->_pid == ::getpid()) {
             ::close(fd);
             return mine;
         }
@@ -107,8 +108,9 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
 private:
-    explicit FolderLock(int fd) : _fd(fd) {}
+    explicit FolderLock(int fd) : _fd(fd), _pid(::getpid()) {}
     int _fd;
+    pid_t _pid;
 };
 
 bool SettingsStore::IsTemporaryName(std::string_view name, std::string_view fileName) {

@@ -109,8 +109,10 @@ bool RenderSystem::Screenshot(const std::string& path, std::string* why) {
     }
     std::string reason = "the image could not be encoded";
     if (!WritePng(image, path, &reason)) {
-        if (why) *why = reason;
-        LogWarning("screenshot: cannot write " + path + ": " + reason);
+        if (why)
+            *why = reason;
+        else
+            LogWarning("screenshot: cannot write " + path + ": " + reason);
         return false;
     }
     return true;
