@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/platform/RegularFile.h"
@@ -55,11 +56,9 @@ std::string OptionChecks::DecimalNumber(const std::string& value, double min, do
         good = good && ((c >= '0' && c <= '9') || c == '.');
     }
     good = good && points <= 1;
-    double v = 0.0;
-    if (good) {
-        const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
-        good = r.ec == std::errc() && r.ptr == value.data() + value.size();
-    }
+    // Only digits and one point are left, which strtod reads whole in any locale that the
+    // program runs in (it never sets one).
+    const double v = good ? std::strtod(value.c_str(), nullptr) : 0.0;
     if (!good || v < min || v > max) return "'" + value + "' is not " + range + " (plain decimal digits)";
     return "";
 }

@@ -72,6 +72,13 @@ public:
     /// The lock on `folder`, or nullptr when another process holds it or the folder cannot
     /// be opened (`why` says which).
     static std::shared_ptr<FolderLock> Take(const std::string& folder, std::string& why) {
+#ifdef __EMSCRIPTEN__
+        // One page, one process, a file system in memory: nothing to lock against here
+        // (WebStorage keeps the browser's tabs apart).
+        (void)folder, (void)why;
+        static const auto page = std::shared_ptr<FolderLock>(new FolderLock(-1));
+        return page;
+#endif
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
             why = std::strerror(errno);
@@ -92,18 +99,18 @@ public:
             ::close(fd);
             return mine;
         }
-#ifndef __EMSCRIPTEN__  // one page, one process: the browser's tabs are kept apart elsewhere
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             why = errno == EWOULDBLOCK ? "another Tether is using it" : std::strerror(errno);
             ::close(fd);
             return nullptr;
         }
-#endif
         auto lock = std::shared_ptr<FolderLock>(new FolderLock(fd));
         held[id] = lock;
         return lock;
     }
-    ~FolderLock() { ::close(_fd); }
+    ~FolderLock() {
+        if (_fd >= 0) ::close(_fd);
+    }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 

@@ -288,6 +288,56 @@ test('a setting changed survives a reload', async () => {
   assert.equal(s.sound, !sound, 'the switch kept its place');
 });
 
+test('a second tab plays on but never saves over newer progress of the first', async () => {
+  const storedCopy = () => page.evaluate(() => {
+    for (let i = 0; i < localStorage.length; i++)
+      if (localStorage.key(i).startsWith('tether:')) return localStorage.getItem(localStorage.key(i));
+    return null;
+  });
+  const first = { page, cdp };
+  const firstWarnings = [];
+  first.page.on('console', (m) => {
+    if (m.text().includes('another tab')) firstWarnings.push(m.text());
+  });
+  // The second tab starts from the same save, then saves first: a switch turned.
+  const second = await context.newPage();
+  second.on('pageerror', (e) => consoleErrors.push(`uncaught: ${e.message}`));
+  page = second;
+  cdp = await context.newCDPSession(second);
+  try {
+    await openPage();
+    let s = await tapToPlay();
+    const sound = s.sound;
+    await pressButton('settings');
+    await waitForState((st) => st.buttons.sound && st.buttons.sound.x > 0, 'the settings panel to open');
+    await sleep(400);
+    await pressButton('sound');
+    await waitForState((st) => st.sound !== sound, 'the sound switch to change in the second tab');
+    await waitForState(() => true, 'a frame');
+    await sleep(300);
+  } finally {
+    page = first.page;
+    cdp = first.cdp;
+  }
+  const savedBySecond = await storedCopy();
+  assert.ok(savedBySecond, 'the second tab saved');
+
+  // The first tab, started earlier, turns a switch too: its save must leave the copy alone.
+  await page.bringToFront();
+  let s = await state();
+  const vibro = s.vibro;
+  await pressButton('settings');
+  await waitForState((st) => st.buttons.vibration && st.buttons.vibration.x > 0, 'the settings panel to open');
+  await sleep(400);
+  await pressButton('vibration');
+  await waitForState((st) => st.vibro !== vibro, 'the vibration switch to change in the first tab');
+  await waitForState(() => true, 'a frame');
+  await sleep(300);
+  assert.equal(await storedCopy(), savedBySecond, 'the older tab wrote over the newer save');
+  assert.equal(firstWarnings.length, 1, `said once: ${JSON.stringify(firstWarnings)}`);
+  await second.close();
+});
+
 test('the console shows no errors', () => {
   assert.deepEqual(consoleErrors, []);
 });
