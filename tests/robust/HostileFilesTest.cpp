@@ -108,14 +108,12 @@ TEST(RegularFileWrite, AFullDiskAndAMissingFolderAreReported) {
 struct UnreadableCase {
     const char* name;
     std::function<void(Scratch&)> make;  // puts something unreadable at DIR/settings
-    bool needsNonRoot;
 };
 void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableSave : public Scratch, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableSave, IsWarnedAboutPlayedWithDefaultsAndNeverWrittenOver) {
-    if (GetParam().needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     GetParam().make(*this);
     const std::string path = In("settings");
     struct stat before {};
@@ -144,23 +142,40 @@ TEST_P(UnreadableSave, IsWarnedAboutPlayedWithDefaultsAndNeverWrittenOver) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnreadableSave,
     ::testing::Values(
-        UnreadableCase{"NoPermission",
-                       [](Scratch& s) {
-                           Scratch::Put(s.In("settings"), "Money=555\n");
-                           fs::permissions(s.In("settings"), fs::perms::none);
-                       },
-                       true},
-        UnreadableCase{"LinkToDevice", [](Scratch& s) { fs::create_symlink("/dev/zero", s.In("settings")); }, false},
-        UnreadableCase{"Fifo", [](Scratch& s) { ASSERT_EQ(::mkfifo(s.In("settings").c_str(), 0644), 0); }, false},
-        UnreadableCase{"Folder", [](Scratch& s) { fs::create_directory(s.In("settings")); }, false},
+        UnreadableCase{"LinkToDevice", [](Scratch& s) { fs::create_symlink("/dev/zero", s.In("settings")); }},
+        UnreadableCase{"Fifo", [](Scratch& s) { ASSERT_EQ(::mkfifo(s.In("settings").c_str(), 0644), 0); }},
+        UnreadableCase{"Folder", [](Scratch& s) { fs::create_directory(s.In("settings")); }},
         UnreadableCase{"Huge",
                        [](Scratch& s) {
                            const int fd = ::open(s.In("settings").c_str(), O_WRONLY | O_CREAT, 0644);
                            EXPECT_EQ(::ftruncate(fd, 3LL << 30), 0);
                            ::close(fd);
-                       },
-                       false}),
+                       }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Root reads any file, so the store is tried by an unprivileged child when the test runs as root.
+TEST_F(Scratch, ASaveWithoutReadPermissionIsKeptWhole) {
+    const std::string path = In("settings");
+    Put(path, "Money=555\n");
+    fs::permissions(path, fs::perms::none);
+    fs::permissions(dir, fs::perms::all);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        SettingsStore store(path);
+        const bool defaults = !store.HasKey("Money") && !store.Saves() && !store.ReadProblem().empty();
+        store.SetInt("Money", 380);
+        store.Flush();
+        ::_exit(defaults && store.WriteCount() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fs::permissions(path, fs::perms::owner_all);
+    EXPECT_EQ(Get(path), "Money=555\n");
+}
 
 // ---- writing the save -----------------------------------------------------------------
 
