@@ -82,9 +82,15 @@ RegularFile::Text RegularFile::Read(const std::string& path, size_t maxBytes) {
 }
 
 bool RegularFile::Write(const std::string& path, std::string_view data, std::string* reason) {
-    auto fail = [reason](int fd) {
+    // A file cut short (a full disk) is removed rather than left to pass for a whole one;
+    // a device written to (/dev/full, say) is left alone.
+    auto fail = [reason, &path](int fd) {
         if (reason) *reason = Errno();
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+            ::close(fd);
+        }
         return false;
     };
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -99,6 +105,7 @@ bool RegularFile::Write(const std::string& path, std::string_view data, std::str
         }
         done += static_cast<size_t>(n);
     }
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(fd);  // devices cannot sync
     if (::close(fd) != 0) return fail(-1);
     return true;
 }

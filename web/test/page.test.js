@@ -321,9 +321,11 @@ test('a second tab plays on but never saves over newer progress of the first', a
   }
   const savedBySecond = await storedCopy();
   assert.ok(savedBySecond, 'the second tab saved');
+  await second.close();
 
   // The first tab, started earlier, turns a switch too: its save must leave the copy alone.
   await page.bringToFront();
+  await waitForState((st) => st.timeScale === 1, 'the first tab to run again');
   let s = await state();
   const vibro = s.vibro;
   await pressButton('settings');
@@ -335,7 +337,6 @@ test('a second tab plays on but never saves over newer progress of the first', a
   await sleep(300);
   assert.equal(await storedCopy(), savedBySecond, 'the older tab wrote over the newer save');
   assert.equal(firstWarnings.length, 1, `said once: ${JSON.stringify(firstWarnings)}`);
-  await second.close();
 });
 
 test('the console shows no errors', () => {
