@@ -29,14 +29,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     auto* seedOpt = cli.add_option("--seed", seed, "Random seed (default: time in play, 1 otherwise)")
                         ->check(OptionChecks::Whole(0, UINT64_MAX));
     long long frames = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(OptionChecks::Whole(1, MAX_FRAMES));
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Stop after N frames")->check(OptionChecks::Whole(1, MAX_FRAMES));
     cli.add_option("--data-dir", o.dataDir, "Where the saved settings live")->check(OptionChecks::Dir());
     cli.add_option("--trace", o.tracePath, "One JSON object per physics step")->check(OptionChecks::Output());
     cli.add_option("--input", o.inputPath,
                    "Scripted presses: lines \"FRAME press|release left|right\", FRAME counted from the press of the start "
                    "button")
         ->check(OptionChecks::Input(content::MAX_SCRIPT_BYTES));
-    cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the last frame drawn")->check(OptionChecks::Output());
+    cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the last frame drawn")
+        ->check(OptionChecks::Output());
     cli.add_option("--linger", o.linger,
                    "Go on for S game seconds (0-60) after the run would end, to show, trace or record the aftermath")
         ->check(OptionChecks::Decimal(0.0, 60.0));

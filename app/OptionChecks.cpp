@@ -115,8 +115,12 @@ CLI::Validator OptionChecks::Input(size_t maxBytes) {
                 "FILE (at most " + engine::RegularFile::SizeInWords(maxBytes) + ")");
 }
 
-CLI::Validator OptionChecks::Output() { return Wrap(OutputFile, "FILE"); }
+CLI::Validator OptionChecks::Output() {
+    return Wrap(OutputFile, "FILE");
+}
 
-CLI::Validator OptionChecks::Dir() { return Wrap(Folder, "DIR"); }
+CLI::Validator OptionChecks::Dir() {
+    return Wrap(Folder, "DIR");
+}
 
 }  // namespace app

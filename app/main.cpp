@@ -35,8 +35,8 @@ bool WriteOutputs(engine::Engine& e, const app::Options& opt, content::FlightRec
         if (opt.headless) {
             std::fprintf(stderr, "tether: no screenshot written (a headless run draws nothing)\n");
         } else if (!render || !render->Screenshot(opt.screenshotPath, &why)) {
-            std::fprintf(stderr, "tether: could not write the screenshot %s: %s\n", opt.screenshotPath.c_str(),
-                         why.c_str());
+            std::fprintf(stderr, "tether: could not write the screenshot %s: %s\n",
+                         opt.screenshotPath.c_str(), why.c_str());
             ok = false;
         }
     }

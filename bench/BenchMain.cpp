@@ -138,8 +138,8 @@ void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
     const std::string longest = std::string(TETHER_BENCH_LEVELS) + "/longest_staircase.toml";
     bench::ProcessRun built = run({"--headless", "--level-file", longest, "--frames", "20"});
     if (built.Ok()) {
-        rows.push_back(Goal("longest accepted track, headless: load and 20 frames", "%.2f s", built.WallSeconds(),
-                            "<= 1 s", built.WallSeconds() <= 1.0));
+        rows.push_back(Goal("longest accepted track, headless: load and 20 frames", "%.2f s",
+                            built.WallSeconds(), "<= 1 s", built.WallSeconds() <= 1.0));
         rows.push_back(Goal("  peak RSS", "%.1f MB", built.MaxRssMegabytes(), "<= 100 MB",
                             built.MaxRssMegabytes() <= 100.0));
     } else {

@@ -427,7 +427,8 @@ struct Reader {
             if (p.kind == LevelDesc::PieceKind::UTurn) length += p.radius * std::numbers::pi;
         }
         if (length > Limits::TRACK_LENGTH_MAX) {
-            Fail(desc.trackAt, "the track is " + NumberText(length) + " units long, run-out included; at most " +
+            Fail(desc.trackAt, "the track is " + NumberText(length) +
+                                   " units long, run-out included; at most " +
                                    NumberText(Limits::TRACK_LENGTH_MAX));
         }
     }

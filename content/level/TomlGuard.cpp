@@ -65,15 +65,19 @@ std::optional<LoadError::Issue> FindDeepNesting(std::string_view text, int maxDe
             case In::Comment:
                 continue;
             case In::Basic:
-                if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i, ++column;
-                else if (c == '"') in = In::Value;
+                if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
+                    ++i, ++column;
+                else if (c == '"')
+                    in = In::Value;
                 continue;
             case In::Literal:
                 if (c == '\'') in = In::Value;
                 continue;
             case In::MultiBasic:
-                if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i, ++column;
-                else if (c == '"' && triple) in = In::Value, i += 2, column += 2;
+                if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
+                    ++i, ++column;
+                else if (c == '"' && triple)
+                    in = In::Value, i += 2, column += 2;
                 continue;
             case In::MultiLiteral:
                 if (c == '\'' && triple) in = In::Value, i += 2, column += 2;

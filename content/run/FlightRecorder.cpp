@@ -45,7 +45,9 @@ bool FlightRecorder::Open(const std::string& path) {
     return true;
 }
 
-FlightRecorder::~FlightRecorder() { Close(); }
+FlightRecorder::~FlightRecorder() {
+    Close();
+}
 
 bool FlightRecorder::Close() {
     if (!_file) return _writeError.empty();

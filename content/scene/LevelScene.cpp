@@ -125,7 +125,9 @@ public:
     int TilesZ() const { return _nz; }
     bool InSight(int tx, int tz) const { return _inSight[Index(tx, tz)]; }
     /// The corners of the road quads that reach over the tile.
-    const std::vector<const std::array<Vec3, 4>*>& QuadsOver(int tx, int tz) const { return _quads[Index(tx, tz)]; }
+    const std::vector<const std::array<Vec3, 4>*>& QuadsOver(int tx, int tz) const {
+        return _quads[Index(tx, tz)];
+    }
     /// Whether the tile under a point of the ground's own frame is in sight.
     bool InSightAt(float x, float z) const {
         const auto [tx, tz] = TileAt(x, z);
@@ -140,7 +142,9 @@ private:
                 std::clamp(static_cast<int>((z / _size.z + 0.5f) * static_cast<float>(_nz)), 0, _nz - 1)};
     }
 
-    size_t Index(int tx, int tz) const { return static_cast<size_t>(tz) * static_cast<size_t>(_nx) + static_cast<size_t>(tx); }
+    size_t Index(int tx, int tz) const {
+        return static_cast<size_t>(tz) * static_cast<size_t>(_nx) + static_cast<size_t>(tx);
+    }
 
     // Every tile that a world rectangle, grown by `margin`, reaches into.
     template <typename F>
@@ -182,7 +186,8 @@ void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size, const 
                 const Vec3 w[3] = {Vec3(placed * engine::Vec4(a, 1.f)), Vec3(placed * engine::Vec4(b, 1.f)),
                                    Vec3(placed * engine::Vec4(c, 1.f))};
                 for (const auto* q : quads)
-                    if (InsideQuad(*q, w[0], 0.05f) && InsideQuad(*q, w[1], 0.05f) && InsideQuad(*q, w[2], 0.05f))
+                    if (InsideQuad(*q, w[0], 0.05f) && InsideQuad(*q, w[1], 0.05f) &&
+                        InsideQuad(*q, w[2], 0.05f))
                         return false;
                 return true;
             };

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+    return std::strerror(errno);
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ RegularFile::Text RegularFile::Read(const std::string& path, size_t maxBytes) {
     }
     if (!S_ISREG(st.st_mode)) {
         out.status = Status::NotRegular;
-        out.reason = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file (a device, pipe or socket)";
+        out.reason =
+            S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file (a device, pipe or socket)";
         ::close(fd);
         return out;
     }

@@ -121,7 +121,8 @@ private:
 };
 
 bool SettingsStore::IsTemporaryName(std::string_view name, std::string_view fileName) {
-    return name.size() == fileName.size() + kTempInfix.size() + kTempRandom && name.substr(0, fileName.size()) == fileName &&
+    return name.size() == fileName.size() + kTempInfix.size() + kTempRandom &&
+           name.substr(0, fileName.size()) == fileName &&
            name.substr(fileName.size(), kTempInfix.size()) == kTempInfix;
 }
 

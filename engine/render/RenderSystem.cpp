@@ -95,7 +95,8 @@ bool RenderSystem::WritePng(const CapturedImage& image, const std::string& path,
     auto append = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
     };
-    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, opaque.data(), image.width * 4) == 0)
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, opaque.data(), image.width * 4) ==
+        0)
         return false;
     return RegularFile::Write(path, png, why);
 }

@@ -58,8 +58,9 @@ void GameManager::InitSavedData() {
         totalMoney = Constants::IngameValues::START_MONEY;
     }
     if (currentLevel < 1 || currentLevel > Constants::IngameValues::MAX_LEVELS) {
-        WarnOnce(_levelWarned, "settings: CurrentLevel=" + std::to_string(currentLevel) + " is not a level (1 to " +
-                                   std::to_string(Constants::IngameValues::MAX_LEVELS) + "); playing level 1");
+        WarnOnce(_levelWarned,
+                 "settings: CurrentLevel=" + std::to_string(currentLevel) + " is not a level (1 to " +
+                     std::to_string(Constants::IngameValues::MAX_LEVELS) + "); playing level 1");
         currentLevel = 1;
     }
     isVibro = read(P::VIBRO, 1) != 0;

@@ -30,7 +30,9 @@ struct Refused {
     int line, column;
     const char* says;
 };
-void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HostileText : public ::testing::TestWithParam<Refused> {};
 
@@ -51,16 +53,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // ~262 KB: toml++ alone recursed once a part and ran out of stack.
         Refused{"HugeTableHeader", kTrack + ("[" + Repeat("a", 131000, ".") + "]\n"), 3, 33, "dotted parts"},
-        Refused{"HugeDottedKey", std::string(kTrack) + Repeat("a", 131000, ".") + " = 1\n", 3, 32, "dotted parts"},
+        Refused{"HugeDottedKey", std::string(kTrack) + Repeat("a", 131000, ".") + " = 1\n", 3, 32,
+                "dotted parts"},
         Refused{"QuotedPartsCountToo", std::string(kTrack) + "[" + Repeat("\"a\"", 20, ".") + "]\n", 3, 65,
                 "dotted parts"},
-        Refused{"SpacedParts", std::string(kTrack) + "[" + Repeat("a", 20, " . ") + "]\n", 3, 64, "dotted parts"},
+        Refused{"SpacedParts", std::string(kTrack) + "[" + Repeat("a", 20, " . ") + "]\n", 3, 64,
+                "dotted parts"},
         Refused{"DeepArrays", std::string(kTrack) + "x = " + Repeat("[", 40) + Repeat("]", 40) + "\n", 3, 21,
                 "nested more than 16"},
-        Refused{"DeepInlineTables", std::string(kTrack) + "x = " + Repeat("{ a = ", 40) + "1" + Repeat(" }", 40) + "\n",
-                3, 101, "nested more than 16"},
-        Refused{"DeepArraysOverLines", std::string(kTrack) + "x = " + Repeat("[\n", 40) + Repeat("]\n", 40), 19, 1,
+        Refused{"DeepInlineTables",
+                std::string(kTrack) + "x = " + Repeat("{ a = ", 40) + "1" + Repeat(" }", 40) + "\n", 3, 101,
                 "nested more than 16"},
+        Refused{"DeepArraysOverLines", std::string(kTrack) + "x = " + Repeat("[\n", 40) + Repeat("]\n", 40),
+                19, 1, "nested more than 16"},
         // Within the limits toml++ itself answers; the key is unknown to a level.
         Refused{"SixteenPartsReachTheParser", std::string(kTrack) + Repeat("a", 16, ".") + " = 1\n", 3, 1,
                 "unknown key 'a'"}),
@@ -70,25 +75,29 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, HostileText,
     ::testing::Values(
         Refused{"LongerThanAnyLevel",
-                "[track]\npieces = [{ straight = 2000 }, { corner = \"right\" }, { straight = 1990 }]\n", 1, 1,
-                "units long, run-out included; at most 4000"},
+                "[track]\npieces = [{ straight = 2000 }, { corner = \"right\" }, { straight = 1990 }]\n", 1,
+                1, "units long, run-out included; at most 4000"},
         Refused{"StaircaseOfLongStraights",
-                "[track]\npieces = [" + Repeat("{ straight = 2000 }, { corner = \"right\" }, { straight = 2000 }, "
-                                               "{ corner = \"left\" }",
-                                               4, ", ") +
+                "[track]\npieces = [" +
+                    Repeat("{ straight = 2000 }, { corner = \"right\" }, { straight = 2000 }, "
+                           "{ corner = \"left\" }",
+                           4, ", ") +
                     ", { straight = 100 }]\n",
                 1, 1, "at most 4000"},
         Refused{"PopupJustUnderItsMinimum", std::string(kTrack) + "[hud]\npopup_hide_time = 0.19\n", 4, 19,
                 "allowed from 0.2 to 10"},
-        Refused{"ByteOrderMarkKeepsPositions", "\xEF\xBB\xBF[track]\nheading = \"up\"\npieces = [{ straight = 50 }]\n",
-                2, 11, "expected one of north"}),
+        Refused{"ByteOrderMarkKeepsPositions",
+                "\xEF\xBB\xBF[track]\nheading = \"up\"\npieces = [{ straight = 50 }]\n", 2, 11,
+                "expected one of north"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Accepted {
     const char* name;
     std::string text;
 };
-void PrintTo(const Accepted& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Accepted& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AcceptedText : public ::testing::TestWithParam<Accepted> {};
 
@@ -104,8 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"PopupAtItsDocumentedMinimum", std::string(kTrack) + "[hud]\npopup_hide_time = 0.2\n"},
         Accepted{"PopupAtItsMaximum", std::string(kTrack) + "[hud]\npopup_hide_time = 10.0\n"},
         // Dots and brackets in comments and strings are no nesting.
-        Accepted{"DotsInCommentsAndStrings", "# " + Repeat("a.[{", 100) + "\n[track]\nheading = \"north\" # " +
-                                                 Repeat(".", 100) + "\npieces = [{ straight = 100 }]\n"},
+        Accepted{"DotsInCommentsAndStrings", "# " + Repeat("a.[{", 100) +
+                                                 "\n[track]\nheading = \"north\" # " + Repeat(".", 100) +
+                                                 "\npieces = [{ straight = 100 }]\n"},
         Accepted{"JustUnderTheLongest",
                  "[track]\npieces = [{ straight = 1950 }, { corner = \"right\" }, { straight = 1990 }]\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -117,7 +127,9 @@ struct NotAFile {
     std::string (*make)(const std::string& dir);
     const char* says;
 };
-void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NotAFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NotALevelFile : public ::testing::TestWithParam<NotAFile> {};
 
@@ -135,7 +147,8 @@ TEST_P(NotALevelFile, IsRefusedWithoutReadingItOrBlocking) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NotALevelFile,
-    ::testing::Values(NotAFile{"Device", [](const std::string&) { return std::string("/dev/zero"); }, "not a regular file"},
+    ::testing::Values(NotAFile{"Device", [](const std::string&) { return std::string("/dev/zero"); },
+                               "not a regular file"},
                       NotAFile{"Fifo",
                                [](const std::string& d) {
                                    const std::string p = d + "/level.toml";
@@ -147,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NotAFile{"TooLarge",
                                [](const std::string& d) {
                                    const std::string p = d + "/level.toml";
-                                   std::ofstream(p) << kTrack << std::string(LevelRules::Limits::MAX_FILE_BYTES, '#');
+                                   std::ofstream(p)
+                                       << kTrack << std::string(LevelRules::Limits::MAX_FILE_BYTES, '#');
                                    return p;
                                },
                                "larger than 1 MiB"}),

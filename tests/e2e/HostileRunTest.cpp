@@ -24,14 +24,17 @@ struct BadArgs {
     std::vector<std::string> args;
     const char* says;
 };
-void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadArgs& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedCommandLine : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(RefusedCommandLine, ExitsTwoWithWhatIsWrong) {
     TempDir dir;
     std::vector<std::string> args = {"--data-dir", dir.Path()};
-    for (const std::string& a : GetParam().args) args.push_back(a == "DIR" ? dir.Path() : a == "FIFO" ? dir.File("fifo") : a);
+    for (const std::string& a : GetParam().args)
+        args.push_back(a == "DIR" ? dir.Path() : a == "FIFO" ? dir.File("fifo") : a);
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
     auto run = TetherProcess::Run(args);
     EXPECT_EQ(run.exitCode, 2) << run.err;
@@ -45,10 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadArgs{"MissingTraceName", {"--trace", "--headless"}, "'--headless' looks like an option"},
         BadArgs{"MissingLevel", {"--headless", "--level", "--autoplay"}, "looks like an option"},
-        BadArgs{"NegativeSeed", {"--headless", "--seed", "-1"}, "not a whole number from 0 to 18446744073709551615"},
+        BadArgs{"NegativeSeed",
+                {"--headless", "--seed", "-1"},
+                "not a whole number from 0 to 18446744073709551615"},
         BadArgs{"SeedPastTwoToThe64", {"--headless", "--seed", "18446744073709551616"}, "from 0 to"},
-        BadArgs{"FramesPastInt64", {"--headless", "--frames", "9223372036854775808"}, "from 1 to 1000000000000"},
-        BadArgs{"NoFrames", {"--headless", "--frames", "0"}, "'0' is not a whole number from 1 to 1000000000000"},
+        BadArgs{
+            "FramesPastInt64", {"--headless", "--frames", "9223372036854775808"}, "from 1 to 1000000000000"},
+        BadArgs{
+            "NoFrames", {"--headless", "--frames", "0"}, "'0' is not a whole number from 1 to 1000000000000"},
         BadArgs{"LevelWithSpace", {"--headless", "--level", " 3"}, "from 1 to 6"},
         BadArgs{"LevelInHex", {"--headless", "--level", "0x3"}, "from 1 to 6"},
         BadArgs{"LevelWithSign", {"--headless", "--level", "+3"}, "from 1 to 6"},
@@ -61,15 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"InputDevice", {"--headless", "--input", "/dev/zero"}, "not a regular file"},
         BadArgs{"InputPipe", {"--headless", "--input", "FIFO"}, "not a regular file"},
         BadArgs{"InputFolder", {"--headless", "--input", "DIR"}, "a folder"},
-        BadArgs{"TraceIntoMissingFolder", {"--headless", "--trace", "/nonexistent/t.jsonl"}, "no folder /nonexistent"},
+        BadArgs{"TraceIntoMissingFolder",
+                {"--headless", "--trace", "/nonexistent/t.jsonl"},
+                "no folder /nonexistent"},
         BadArgs{"TraceOntoFolder", {"--headless", "--trace", "DIR"}, "a folder"},
-        BadArgs{"ScreenshotIntoMissingFolder", {"--offscreen", "--screenshot", "/nonexistent/x.png"},
+        BadArgs{"ScreenshotIntoMissingFolder",
+                {"--offscreen", "--screenshot", "/nonexistent/x.png"},
                 "no folder /nonexistent"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileOutputs, ATraceOntoAFullDiskIsReportedAndTheRunExitsNonZero) {
     TempDir dir;
-    auto run = TetherProcess::Run({"--headless", "--frames", "300", "--data-dir", dir.Path(), "--trace", "/dev/full"});
+    auto run = TetherProcess::Run(
+        {"--headless", "--frames", "300", "--data-dir", dir.Path(), "--trace", "/dev/full"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("could not write the trace /dev/full: No space left on device"), std::string::npos)
         << run.err;
@@ -78,7 +89,8 @@ TEST(HostileOutputs, ATraceOntoAFullDiskIsReportedAndTheRunExitsNonZero) {
 
 TEST(HostileOutputs, ATraceToStandardOutputStillWorks) {
     TempDir dir;
-    auto run = TetherProcess::Run({"--headless", "--frames", "10", "--data-dir", dir.Path(), "--trace", "/dev/stdout"});
+    auto run = TetherProcess::Run(
+        {"--headless", "--frames", "10", "--data-dir", dir.Path(), "--trace", "/dev/stdout"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // Standard output is a plain file here, opened twice (by the trace and as stdout), so the
     // summary line may land over the first trace line: the later ones show.
@@ -123,7 +135,9 @@ struct Damaged {
     bool moneyFromStart;
     const char* warns;
 };
-void PrintTo(const Damaged& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Damaged& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedSave : public ::testing::TestWithParam<Damaged> {};
 
@@ -143,14 +157,18 @@ TEST_P(DamagedSave, IsMendedWithOneWarningAndTheFinishSavesSoundValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, DamagedSave,
-    ::testing::Values(
-        Damaged{"LevelPastTheLast", "CurrentLevel=9\nMoney=50\n", "1", 2, false, "CurrentLevel=9 is not a level"},
-        Damaged{"LevelZero", "CurrentLevel=0\n", "1", 2, false, "CurrentLevel=0 is not a level"},
-        Damaged{"NegativeMoney", "CurrentLevel=1\nMoney=-2147483648\n", "1", 2, true, "Money=-2147483648"},
-        Damaged{"ByteOrderMark", "\xEF\xBB\xBF" "CurrentLevel=3\nMoney=-5\n", "3", 4, true, "Money=-5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saves, DamagedSave,
+                         ::testing::Values(Damaged{"LevelPastTheLast", "CurrentLevel=9\nMoney=50\n", "1", 2,
+                                                   false, "CurrentLevel=9 is not a level"},
+                                           Damaged{"LevelZero", "CurrentLevel=0\n", "1", 2, false,
+                                                   "CurrentLevel=0 is not a level"},
+                                           Damaged{"NegativeMoney", "CurrentLevel=1\nMoney=-2147483648\n",
+                                                   "1", 2, true, "Money=-2147483648"},
+                                           Damaged{"ByteOrderMark",
+                                                   "\xEF\xBB\xBF"
+                                                   "CurrentLevel=3\nMoney=-5\n",
+                                                   "3", 4, true, "Money=-5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

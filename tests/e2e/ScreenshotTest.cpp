@@ -162,12 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
 // run exits non-zero; no empty PNG passes for one.
 TEST(ScreenshotWrite, AFullDiskIsReportedAndTheRunExitsNonZero) {
     TempDir dir;
-    auto run = TetherProcess::Run({"--offscreen", "--frames", "30", "--data-dir", dir.Path(), "--screenshot", "/dev/full"});
+    auto run = TetherProcess::Run(
+        {"--offscreen", "--frames", "30", "--data-dir", dir.Path(), "--screenshot", "/dev/full"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("could not write the screenshot /dev/full: No space left on device"), std::string::npos)
+    EXPECT_NE(run.err.find("could not write the screenshot /dev/full: No space left on device"),
+              std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find("draws nothing"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("could not write"), run.err.rfind("could not write")) << "reported twice:\n" << run.err;
+    EXPECT_EQ(run.err.find("could not write"), run.err.rfind("could not write")) << "reported twice:\n"
+                                                                                 << run.err;
 }
 
 TEST(ScreenshotWrite, AnOffscreenRunWritesAWholePng) {

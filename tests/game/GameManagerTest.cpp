@@ -36,7 +36,9 @@ struct StoredCase {
     int readMoney, readLevel;  // as the game reads them
     int warnings;
 };
-void PrintTo(const StoredCase& c, std::ostream* os) { *os << "Money=" << c.money << " CurrentLevel=" << c.level; }
+void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << "Money=" << c.money << " CurrentLevel=" << c.level;
+}
 
 class StoredValues : public GameManagerTest, public ::testing::WithParamInterface<StoredCase> {};
 
@@ -56,18 +58,20 @@ TEST_P(StoredValues, AreTakenInRangeAndMendedOutsideItOnEveryRead) {
     EXPECT_EQ(gm.currentLevel, c.readLevel);
     const std::string err = ::testing::internal::GetCapturedStderr();
     int warnings = 0;
-    for (size_t at = err.find("settings:"); at != std::string::npos; at = err.find("settings:", at + 1)) ++warnings;
+    for (size_t at = err.find("settings:"); at != std::string::npos; at = err.find("settings:", at + 1))
+        ++warnings;
     EXPECT_EQ(warnings, c.warnings) << err;
     gm.UpdateSavedData();
     EXPECT_EQ(Store(*e).GetInt("CurrentLevel"), c.readLevel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, StoredValues,
-    ::testing::Values(StoredCase{5, 6, 5, 6, 0}, StoredCase{0, 1, 0, 1, 0},
-                      StoredCase{std::numeric_limits<int32_t>::max(), 3, std::numeric_limits<int32_t>::max(), 3, 0},
-                      StoredCase{5, 9, 5, 1, 1}, StoredCase{5, 0, 5, 1, 1}, StoredCase{5, -3, 5, 1, 1},
-                      StoredCase{-1, 2, 100, 2, 1}, StoredCase{std::numeric_limits<int32_t>::min(), 7, 100, 1, 2}));
+INSTANTIATE_TEST_SUITE_P(Saves, StoredValues,
+                         ::testing::Values(StoredCase{5, 6, 5, 6, 0}, StoredCase{0, 1, 0, 1, 0},
+                                           StoredCase{std::numeric_limits<int32_t>::max(), 3,
+                                                      std::numeric_limits<int32_t>::max(), 3, 0},
+                                           StoredCase{5, 9, 5, 1, 1}, StoredCase{5, 0, 5, 1, 1},
+                                           StoredCase{5, -3, 5, 1, 1}, StoredCase{-1, 2, 100, 2, 1},
+                                           StoredCase{std::numeric_limits<int32_t>::min(), 7, 100, 1, 2}));
 
 struct SwitchCase {
     int stored;

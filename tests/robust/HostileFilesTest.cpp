@@ -32,7 +32,9 @@ struct Scratch : ::testing::Test {
         fs::remove_all(dir, ec);
     }
     std::string In(const std::string& name) const { return (dir / name).string(); }
-    static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static void Put(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
     static std::string Get(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
@@ -48,7 +50,9 @@ struct ReadCase {
     std::function<std::string(Scratch&)> make;  // returns the path to read
     RegularFile::Status status;
 };
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadOnlyRegular : public Scratch, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -62,38 +66,54 @@ TEST_P(ReadOnlyRegular, FilesThatAreNotSmallRegularOnesAreRefusedWithoutBlocking
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ReadOnlyRegular,
-    ::testing::Values(
-        ReadCase{"Regular", [](Scratch& s) { Scratch::Put(s.In("f"), "Money=5\n"); return s.In("f"); }, RegularFile::Status::Ok},
-        ReadCase{"AtTheCap", [](Scratch& s) { Scratch::Put(s.In("f"), std::string(1024, 'x')); return s.In("f"); },
-                 RegularFile::Status::Ok},
-        ReadCase{"OneOverTheCap", [](Scratch& s) { Scratch::Put(s.In("f"), std::string(1025, 'x')); return s.In("f"); },
-                 RegularFile::Status::TooLarge},
-        ReadCase{"SparseAndHuge",
-                 [](Scratch& s) {
-                     const int fd = ::open(s.In("f").c_str(), O_WRONLY | O_CREAT, 0644);
-                     EXPECT_EQ(::ftruncate(fd, 3LL << 30), 0);
-                     ::close(fd);
-                     return s.In("f");
-                 },
-                 RegularFile::Status::TooLarge},
-        ReadCase{"Missing", [](Scratch& s) { return s.In("none"); }, RegularFile::Status::Missing},
-        ReadCase{"Folder", [](Scratch& s) { return s.dir.string(); }, RegularFile::Status::NotRegular},
-        ReadCase{"Device", [](Scratch&) { return std::string("/dev/zero"); }, RegularFile::Status::NotRegular},
-        ReadCase{"LinkToDevice",
-                 [](Scratch& s) {
-                     fs::create_symlink("/dev/zero", s.In("l"));
-                     return s.In("l");
-                 },
-                 RegularFile::Status::NotRegular},
-        ReadCase{"Fifo",
-                 [](Scratch& s) {
-                     EXPECT_EQ(::mkfifo(s.In("p").c_str(), 0644), 0);
-                     return s.In("p");
-                 },
-                 RegularFile::Status::NotRegular}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadOnlyRegular,
+                         ::testing::Values(ReadCase{"Regular",
+                                                    [](Scratch& s) {
+                                                        Scratch::Put(s.In("f"), "Money=5\n");
+                                                        return s.In("f");
+                                                    },
+                                                    RegularFile::Status::Ok},
+                                           ReadCase{"AtTheCap",
+                                                    [](Scratch& s) {
+                                                        Scratch::Put(s.In("f"), std::string(1024, 'x'));
+                                                        return s.In("f");
+                                                    },
+                                                    RegularFile::Status::Ok},
+                                           ReadCase{"OneOverTheCap",
+                                                    [](Scratch& s) {
+                                                        Scratch::Put(s.In("f"), std::string(1025, 'x'));
+                                                        return s.In("f");
+                                                    },
+                                                    RegularFile::Status::TooLarge},
+                                           ReadCase{"SparseAndHuge",
+                                                    [](Scratch& s) {
+                                                        const int fd = ::open(s.In("f").c_str(),
+                                                                              O_WRONLY | O_CREAT, 0644);
+                                                        EXPECT_EQ(::ftruncate(fd, 3LL << 30), 0);
+                                                        ::close(fd);
+                                                        return s.In("f");
+                                                    },
+                                                    RegularFile::Status::TooLarge},
+                                           ReadCase{"Missing", [](Scratch& s) { return s.In("none"); },
+                                                    RegularFile::Status::Missing},
+                                           ReadCase{"Folder", [](Scratch& s) { return s.dir.string(); },
+                                                    RegularFile::Status::NotRegular},
+                                           ReadCase{"Device",
+                                                    [](Scratch&) { return std::string("/dev/zero"); },
+                                                    RegularFile::Status::NotRegular},
+                                           ReadCase{"LinkToDevice",
+                                                    [](Scratch& s) {
+                                                        fs::create_symlink("/dev/zero", s.In("l"));
+                                                        return s.In("l");
+                                                    },
+                                                    RegularFile::Status::NotRegular},
+                                           ReadCase{"Fifo",
+                                                    [](Scratch& s) {
+                                                        EXPECT_EQ(::mkfifo(s.In("p").c_str(), 0644), 0);
+                                                        return s.In("p");
+                                                    },
+                                                    RegularFile::Status::NotRegular}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegularFileWrite, AFullDiskAndAMissingFolderAreReported) {
     std::string why;
@@ -109,7 +129,9 @@ struct UnreadableCase {
     const char* name;
     std::function<void(Scratch&)> make;  // puts something unreadable at DIR/settings
 };
-void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnreadableSave : public Scratch, public ::testing::WithParamInterface<UnreadableCase> {};
 

@@ -128,7 +128,8 @@ TEST(KillDuringSave, EveryKillLeavesTheOldOrTheNewSave) {
         EXPECT_EQ(read, text == textA ? 'A' : 'B') << "kill " << kill;
         ++seen[read == 'A' ? 0 : read == 'B' ? 1 : 2];
         for (const auto& entry : std::filesystem::directory_iterator(dir))
-            if (engine::SettingsStore::IsTemporaryName(entry.path().filename().string(), "settings")) ++cutMidWrite;
+            if (engine::SettingsStore::IsTemporaryName(entry.path().filename().string(), "settings"))
+                ++cutMidWrite;
         if (!whole) break;
     }
     std::cout << "[ kills    ] " << kKills << ": old/new save A " << seen[0] << ", B " << seen[1]

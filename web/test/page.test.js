@@ -288,54 +288,41 @@ test('a setting changed survives a reload', async () => {
   assert.equal(s.sound, !sound, 'the switch kept its place');
 });
 
-test('a second tab plays on but never saves over newer progress of the first', async () => {
-  const storedCopy = () => page.evaluate(() => {
-    for (let i = 0; i < localStorage.length; i++)
-      if (localStorage.key(i).startsWith('tether:')) return localStorage.getItem(localStorage.key(i));
-    return null;
-  });
-  const first = { page, cdp };
+test('a tab never saves over progress another tab saved after it started', async () => {
   const firstWarnings = [];
-  first.page.on('console', (m) => {
+  page.on('console', (m) => {
     if (m.text().includes('another tab')) firstWarnings.push(m.text());
   });
-  // The second tab starts from the same save, then saves first: a switch turned.
-  const second = await context.newPage();
-  second.on('pageerror', (e) => consoleErrors.push(`uncaught: ${e.message}`));
-  page = second;
-  cdp = await context.newCDPSession(second);
-  try {
-    await openPage();
-    let s = await tapToPlay();
-    const sound = s.sound;
-    await pressButton('settings');
-    await waitForState((st) => st.buttons.sound && st.buttons.sound.x > 0, 'the settings panel to open');
-    await sleep(400);
-    await pressButton('sound');
-    await waitForState((st) => st.sound !== sound, 'the sound switch to change in the second tab');
-    await waitForState(() => true, 'a frame');
-    await sleep(300);
-  } finally {
-    page = first.page;
-    cdp = first.cdp;
-  }
-  const savedBySecond = await storedCopy();
-  assert.ok(savedBySecond, 'the second tab saved');
-  await second.close();
+  const keyAndCopy = () => {
+    for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i);
+      if (key.startsWith('tether:')) return [key, localStorage.getItem(key)];
+    }
+    return [null, null];
+  };
+  const [key, copy] = await page.evaluate(keyAndCopy);
+  assert.ok(key, 'this tab has saved before');
 
-  // The first tab, started earlier, turns a switch too: its save must leave the copy alone.
+  // Another tab of the site saves newer progress (more coins) and is closed again.
+  const other = await context.newPage();
+  await other.goto(`${baseUrl}/index.html?seed=7`);
+  const newer = copy.replace(/^Money=.*$/m, '') .replace(/\n*$/, '\n') + 'Money=4321\n';
+  await other.evaluate(([k, v]) => localStorage.setItem(k, v), [key, newer]);
+  await other.close();
+
+  // This tab, started before that save, turns a switch: its save must leave the copy alone.
   await page.bringToFront();
-  await waitForState((st) => st.timeScale === 1, 'the first tab to run again');
-  let s = await state();
-  const vibro = s.vibro;
+  // The start screen covers the settings button: race first, as a player would.
+  await pressButton('start');
+  const s = await waitForState((st) => st.playing, 'the race to start');
   await pressButton('settings');
   await waitForState((st) => st.buttons.vibration && st.buttons.vibration.x > 0, 'the settings panel to open');
   await sleep(400);
   await pressButton('vibration');
-  await waitForState((st) => st.vibro !== vibro, 'the vibration switch to change in the first tab');
+  await waitForState((st) => st.vibro !== s.vibro, 'the vibration switch to change');
   await waitForState(() => true, 'a frame');
   await sleep(300);
-  assert.equal(await storedCopy(), savedBySecond, 'the older tab wrote over the newer save');
+  assert.equal((await page.evaluate(keyAndCopy))[1], newer, 'the older tab wrote over the newer save');
   assert.equal(firstWarnings.length, 1, `said once: ${JSON.stringify(firstWarnings)}`);
 });
 

@@ -89,8 +89,9 @@ bool WebStorage::Save(const std::string& path) {
     auto known = Known().find(key);
     if (known != Known().end() && Stored(key) != known->second) {
         if (!yielded)
-            LogWarning("storage: another tab has saved progress since this one started; progress made in this tab "
-                       "will not be saved (reload it to play on from there)");
+            LogWarning(
+                "storage: another tab has saved progress since this one started; progress made in this tab "
+                "will not be saved (reload it to play on from there)");
         yielded = true;
         return false;
     }
