@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ struct ScriptedPress {
     bool press = true;   ///< press, else release
     bool right = false;  ///< right zone, else left
 };
+
+/// Largest scripted-input file read: about a million presses and releases.
+inline constexpr size_t MAX_SCRIPT_BYTES = 16u << 20;
 
 /// Parses lines "FRAME press|release left|right" (blank lines and lines starting with '#'
 /// are skipped). On a bad line returns false with "file:line: message" in `error`.

@@ -91,29 +91,111 @@ bool InsideQuad(const std::array<Vec3, 4>& q, const Vec3& p, float margin) {
     return sign != 0;
 }
 
+/// Ground farther than this from every piece of road is never seen: the camera rides a few
+/// dozen units behind the car, and the fog is whole 260 units from the camera.
+constexpr float kGroundInSight = 300.f;
+/// Trees and rocks farther than this from the road are never seen: the camera looks down
+/// 40 degrees, and the top of its view meets the ground 100 to 170 units ahead of it.
+constexpr float kSceneryInSight = 200.f;
+
+/// The ground's tiles (kTile squares in the ground's own frame, as the ground and the
+/// scenery are cut) that lie in sight of the road, and for each the road quads over it, so
+/// building the ground costs in proportion to the road's length rather than to the area
+/// of the box around the track.
+class GroundTiles {
+public:
+    /// Tiles within `inSight` of a road piece's bounds count as in sight.
+    GroundTiles(const Vec3& size, const engine::Mat4& placed, const std::vector<TrackLayout::RoadPiece>& road,
+                float inSight)
+        : _size(size),
+          _nx(std::max(1, static_cast<int>(std::ceil(size.x / kTile)))),
+          _nz(std::max(1, static_cast<int>(std::ceil(size.z / kTile)))),
+          _toLocal(glm::inverse(placed)),
+          _inSight(static_cast<size_t>(_nx) * static_cast<size_t>(_nz), false),
+          _quads(_inSight.size()) {
+        for (const auto& piece : road) {
+            ForEachTile(piece.boundsMin, piece.boundsMax, inSight, [&](size_t t) { _inSight[t] = true; });
+            for (const auto& q : piece.surface) {
+                engine::Vec2 lo(1e30f), hi(-1e30f);
+                for (const Vec3& c : q.corners) {
+                    lo = glm::min(lo, engine::Vec2(c.x, c.z));
+                    hi = glm::max(hi, engine::Vec2(c.x, c.z));
+                }
+                ForEachTile(lo, hi, 0.1f, [&](size_t t) { _quads[t].push_back(&q.corners); });
+            }
+        }
+    }
+
+    int TilesX() const { return _nx; }
+    int TilesZ() const { return _nz; }
+    bool InSight(int tx, int tz) const { return _inSight[Index(tx, tz)]; }
+    /// The corners of the road quads that reach over the tile.
+    const std::vector<const std::array<Vec3, 4>*>& QuadsOver(int tx, int tz) const {
+        return _quads[Index(tx, tz)];
+    }
+    /// Whether the tile under a point of the ground's own frame is in sight.
+    bool InSightAt(float x, float z) const {
+        const auto [tx, tz] = TileAt(x, z);
+        return InSight(tx, tz);
+    }
+
+private:
+    // The tile under a point of the ground's own frame (clamped to the ground); the tiles
+    // share the ground's size evenly, as BuildGround cuts it.
+    std::pair<int, int> TileAt(float x, float z) const {
+        return {std::clamp(static_cast<int>((x / _size.x + 0.5f) * static_cast<float>(_nx)), 0, _nx - 1),
+                std::clamp(static_cast<int>((z / _size.z + 0.5f) * static_cast<float>(_nz)), 0, _nz - 1)};
+    }
+
+    size_t Index(int tx, int tz) const {
+        return static_cast<size_t>(tz) * static_cast<size_t>(_nx) + static_cast<size_t>(tx);
+    }
+
+    // Every tile that a world rectangle, grown by `margin`, reaches into.
+    template <typename F>
+    void ForEachTile(engine::Vec2 lo, engine::Vec2 hi, float margin, F&& f) const {
+        engine::Vec2 a(1e30f), b(-1e30f);
+        for (const engine::Vec2& c : {lo, hi, engine::Vec2(lo.x, hi.y), engine::Vec2(hi.x, lo.y)}) {
+            const Vec3 local = Vec3(_toLocal * engine::Vec4(c.x, 0.f, c.y, 1.f));
+            a = glm::min(a, engine::Vec2(local.x, local.z));
+            b = glm::max(b, engine::Vec2(local.x, local.z));
+        }
+        const auto [x0, z0] = TileAt(a.x - margin, a.y - margin);
+        const auto [x1, z1] = TileAt(b.x + margin, b.y + margin);
+        for (int tz = z0; tz <= z1; ++tz)
+            for (int tx = x0; tx <= x1; ++tx) f(Index(tx, tz));
+    }
+
+    Vec3 _size;
+    int _nx, _nz;
+    engine::Mat4 _toLocal;
+    std::vector<bool> _inSight;
+    std::vector<std::vector<const std::array<Vec3, 4>*>> _quads;
+};
+
 /// The ground box as drawn: its top in tiles, its sides (seen at the edge of the world) in
 /// one mesh. `placed` puts the ground's own frame in the world. The top leaves out the
 /// triangles the road covers whole: drawn after the road, they would only fail its depth
 /// test, which costs a software rasteriser nearly as much as drawing them.
 void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size, const engine::Mat4& placed,
-                 const std::vector<TrackLayout::RoadPiece>& road) {
-    auto uncovered = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
-        const Vec3 w[3] = {Vec3(placed * engine::Vec4(a, 1.f)), Vec3(placed * engine::Vec4(b, 1.f)),
-                           Vec3(placed * engine::Vec4(c, 1.f))};
-        for (const auto& piece : road)
-            for (const auto& q : piece.surface)
-                if (InsideQuad(q.corners, w[0], 0.05f) && InsideQuad(q.corners, w[1], 0.05f) &&
-                    InsideQuad(q.corners, w[2], 0.05f))
-                    return false;
-        return true;
-    };
+                 const GroundTiles& tiles) {
     // Drawn after everything standing on it, so what they hide is never shaded.
     auto grass = CornerLit(Palette::GROUND, 2);
     const Vec3 half = size * 0.5f;
-    const int tilesX = std::max(1, static_cast<int>(std::ceil(size.x / kTile)));
-    const int tilesZ = std::max(1, static_cast<int>(std::ceil(size.z / kTile)));
+    const int tilesX = tiles.TilesX(), tilesZ = tiles.TilesZ();
     for (int tz = 0; tz < tilesZ; ++tz)
         for (int tx = 0; tx < tilesX; ++tx) {
+            if (!tiles.InSight(tx, tz)) continue;
+            const auto& quads = tiles.QuadsOver(tx, tz);
+            auto uncovered = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+                const Vec3 w[3] = {Vec3(placed * engine::Vec4(a, 1.f)), Vec3(placed * engine::Vec4(b, 1.f)),
+                                   Vec3(placed * engine::Vec4(c, 1.f))};
+                for (const auto* q : quads)
+                    if (InsideQuad(*q, w[0], 0.05f) && InsideQuad(*q, w[1], 0.05f) &&
+                        InsideQuad(*q, w[2], 0.05f))
+                        return false;
+                return true;
+            };
             const float x0 = -half.x + size.x * static_cast<float>(tx) / static_cast<float>(tilesX);
             const float x1 = -half.x + size.x * static_cast<float>(tx + 1) / static_cast<float>(tilesX);
             const float z0 = -half.z + size.z * static_cast<float>(tz) / static_cast<float>(tilesZ);
@@ -127,17 +209,15 @@ void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size, const 
         }
     // The sides, seen only at the edge of the world, cut like the top so the fog over them
     // is worked out at their corners too.
-    const engine::MeshPtr box = MeshBuilder::Box(size, kSurfaceCell);
-    auto sides = MeshBuilder::WithoutFacing(*MeshBuilder::WithoutFacing(*box, kUp), -kUp);
-    AddMesh(ground, sides, grass);
+    AddMesh(ground, MeshBuilder::BoxSides(size, kSurfaceCell), grass);
 }
 
-void BuildTrack(engine::Engine& e, const TrackLayout& L) {
+void BuildTrack(engine::Engine& e, const TrackLayout& L, const GroundTiles& tiles) {
     GameObject& ground = Placed(e, "Ground", L.ground);
     auto& gc = ground.AddComponent<engine::BoxCollider>();
     gc.size = L.ground.size;
     gc.material.friction = 0.f;
-    BuildGround(e, ground, L.ground.size, ground.transform.LocalToWorld(), L.road);
+    BuildGround(e, ground, L.ground.size, ground.transform.LocalToWorld(), tiles);
 
     // The road a hair above the ground, one mesh a piece; drawn after what stands on it.
     auto tarmac = CornerLit(Vec4(1), 1);  // the vertex colours show
@@ -196,7 +276,7 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
 
 /// Trees and rocks on the grass around the track, in one mesh: the world reads at a glance
 /// and the speed shows against them. Placed on a jittered grid, never on a road piece.
-void BuildScenery(engine::Engine& e, const TrackLayout& L) {
+void BuildScenery(engine::Engine& e, const TrackLayout& L, const GroundTiles& inSight) {
     // Hundreds stand in view at once: as few sides as still read as a round pine, and
     // nothing the camera above never sees (the undersides, the trunk's top in the crown).
     const auto open = [](const engine::MeshPtr& m) { return MeshBuilder::WithoutFacing(*m, -kUp); };
@@ -231,6 +311,12 @@ void BuildScenery(engine::Engine& e, const TrackLayout& L) {
     for (float x = c.x - half.x + 4.f; x < c.x + half.x - 4.f; x += step)
         for (float z = c.z - half.z + 4.f; z < c.z + half.z - 4.f; z += step) {
             Vec3 p{x + (next() - 0.5f) * step * 0.8f, 0.f, z + (next() - 0.5f) * step * 0.8f};
+            if (!inSight.InSightAt(p.x - c.x, p.z - c.z)) {
+                // Never seen: skipped, but the draws it would take are taken, so every tree
+                // in sight stands where it would anyway.
+                if (next() >= 0.35f) next(), next();
+                continue;
+            }
             bool onRoad = false;
             for (const auto& piece : L.road)
                 if (p.x > piece.boundsMin.x - 4.f && p.x < piece.boundsMax.x + 4.f && p.z > piece.boundsMin.y - 4.f &&
@@ -458,8 +544,9 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
     steps.push_back([layout](engine::Engine& e) {
         if (auto* render = e.FindSystem<engine::RenderSystem>())
             render->Settings().fogColor = Vec3(Palette::FOG);
-        BuildTrack(e, *layout);
-        BuildScenery(e, *layout);
+        const engine::Mat4 placed = MeshBuilder::Placement(layout->ground.center, {0, layout->ground.yaw, 0});
+        BuildTrack(e, *layout, GroundTiles(layout->ground.size, placed, layout->road, kGroundInSight));
+        BuildScenery(e, *layout, GroundTiles(layout->ground.size, placed, layout->road, kSceneryInSight));
     });
     steps.push_back([layout](engine::Engine& e) {
         BuildPosts(e, *layout);

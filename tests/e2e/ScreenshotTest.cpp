@@ -158,5 +158,30 @@ INSTANTIATE_TEST_SUITE_P(
                            {kLoseTitle, kNoYellowTitle, kNoStartButton}}),
     [](const auto& info) { return info.param.name; });
 
+// A screenshot that cannot be written is reported as such (not as a headless run) and the
+// run exits non-zero; no empty PNG passes for one.
+TEST(ScreenshotWrite, AFullDiskIsReportedAndTheRunExitsNonZero) {
+    TempDir dir;
+    auto run = TetherProcess::Run(
+        {"--offscreen", "--frames", "30", "--data-dir", dir.Path(), "--screenshot", "/dev/full"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("could not write the screenshot /dev/full: No space left on device"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("draws nothing"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("could not write"), run.err.rfind("could not write")) << "reported twice:\n"
+                                                                                 << run.err;
+}
+
+TEST(ScreenshotWrite, AnOffscreenRunWritesAWholePng) {
+    TempDir dir;
+    auto run = TetherProcess::Run(
+        {"--offscreen", "--frames", "30", "--data-dir", dir.Path(), "--screenshot", dir.File("shot.png")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const Picture picture = Picture::Load(dir.File("shot.png"));
+    EXPECT_GT(picture.width, 0);
+    EXPECT_GT(picture.height, 0);
+}
+
 }  // namespace
 }  // namespace e2e
