@@ -585,6 +585,7 @@ test('a first visit on slow phone networks', async () => {
       fs.rmSync(dir, { recursive: true, force: true });
     }
   }
+});
 
 test('a tab never saves over progress another tab saved after it started', async () => {
   const firstWarnings = [];
