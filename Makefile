@@ -52,9 +52,10 @@ test-web: web
 	ctest --test-dir $(WEB_BUILD) -L web --output-on-failure -j $(JOBS)
 
 # Robustness: `make check-sanitize` runs every test and an autoplay of each level under
-# ASan and UBSan (build-sanitize/), `make fuzz` fuzzes the level loader and the settings
-# reader for 60 s each (build-fuzz/, clang), `make soak` plays 600 levels in one process
-# and checks that its memory stays flat.
+# ASan and UBSan (build-sanitize/), `make fuzz` fuzzes the level loader, the scene built
+# from each level it accepts, and the settings reader for 60 s each (build-fuzz/ and
+# build-fuzz-scene/, clang), `make soak` plays 600 levels in one process and checks that
+# its memory stays flat.
 .PHONY: check-sanitize fuzz soak daily-check
 
 check-sanitize: setup

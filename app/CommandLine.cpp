@@ -3,19 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/OptionChecks.h"
 #include "content/level/DailyTrack.h"
+#include "content/level/LevelRules.h"
+#include "content/run/ScriptedInput.h"
 
 namespace app {
 
 namespace {
-// Digits only: no sign, exponent, hexadecimal or blank that a number parser would let through.
-const CLI::Validator kPlainDecimal(
-    [](std::string& text) -> std::string {
-        bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-        return digits ? std::string() : "'" + text + "' is not a plain decimal number";
-    },
-    "DECIMAL");
-
 // A calendar day written YYYYMMDD.
 const CLI::Validator kDate(
     [](std::string& text) -> std::string {
@@ -34,34 +29,36 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_flag("--offscreen", o.offscreen, "The real renderer without a window, fixed frame time");
     int level = 0;
     auto* levelOpt = cli.add_option("--level", level, "Play level N: it stands in for the saved level until the first save writes one")
-                         ->check(CLI::Range(1, 6));
+                         ->check(OptionChecks::Whole(1, 6));
     cli.add_option("--level-file", o.levelFile,
                    "Build that file as the scene of the level played (--level, default 1); the real save is touched only "
                    "when --data-dir is given")
-        ->check(CLI::ExistingFile);
+        ->check(OptionChecks::Input(content::LevelRules::Limits::MAX_FILE_BYTES));
     cli.add_flag("--autoplay", o.autoplay, "The built-in driver holds and releases the zones");
     cli.add_option("--play-levels", o.playLevels,
                    "Press continue after each finish, restart after each crash, until K levels are finished")
-        ->check(CLI::PositiveNumber);
+        ->check(OptionChecks::Whole(1, MAX_PLAY_LEVELS));
     uint64_t seed = 0;
-    auto* seedOpt = cli.add_option("--seed", seed, "Random seed (default: time in play, 1 otherwise)");
+    auto* seedOpt = cli.add_option("--seed", seed, "Random seed (default: time in play, 1 otherwise)")
+                        ->check(OptionChecks::Whole(0, UINT64_MAX));
     long long frames = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", o.dataDir, "Where the saved settings live");
-    cli.add_option("--trace", o.tracePath, "One JSON object per physics step");
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Stop after N frames")->check(OptionChecks::Whole(1, MAX_FRAMES));
+    cli.add_option("--data-dir", o.dataDir, "Where the saved settings live")->check(OptionChecks::Dir());
+    cli.add_option("--trace", o.tracePath, "One JSON object per physics step")->check(OptionChecks::Output());
     cli.add_option("--input", o.inputPath,
                    "Scripted presses: lines \"FRAME press|release left|right\", FRAME counted from the press of the start "
                    "button")
-        ->check(CLI::ExistingFile);
-    cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the last frame drawn");
+        ->check(OptionChecks::Input(content::MAX_SCRIPT_BYTES));
+    cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the last frame drawn")
+        ->check(OptionChecks::Output());
     cli.add_option("--linger", o.linger,
                    "Go on for S game seconds (0-60) after the run would end, to show, trace or record the aftermath")
-        ->check(CLI::Range(0.0, 60.0));
+        ->check(OptionChecks::Decimal(0.0, 60.0));
     auto* jitterOpt = cli.add_option("--autoplay-jitter", o.autoplayJitter,
                                      "With --autoplay: each press and release moves by its own random offset in "
                                      "[-MS, +MS] ms (0-1000), drawn from the seed")
-                          ->check(kPlainDecimal)
-                          ->check(CLI::Range(0, 1000));
+                          ->check(OptionChecks::Whole(0, 1000));
     int daily = 0, printDaily = 0;
     auto* dailyOpt = cli.add_option("--daily", daily,
                                     "Play the daily track of that day (YYYYMMDD) instead of the saved level")
@@ -72,7 +69,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
             ->check(kDate);
     cli.add_option("--record-audio", o.recordAudioPath,
                    "Write the game's mixed sound as a stereo WAV (44.1 kHz, 16-bit), in step with the fixed frame time "
-                   "of --headless or --offscreen");
+                   "of --headless or --offscreen")
+        ->check(OptionChecks::Output());
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

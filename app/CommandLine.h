@@ -29,6 +29,10 @@ struct Options {
     bool FixedFrameTime() const { return headless || offscreen; }
 };
 
+/// Bounds of the counted options.
+inline constexpr uint64_t MAX_PLAY_LEVELS = 100000;
+inline constexpr uint64_t MAX_FRAMES = 1000000000000;
+
 /// Parses argv. Returns the exit code to stop with (0 after --help or --version, 2 for
 /// bad arguments, with the message already printed), or nothing to go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out);

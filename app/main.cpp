@@ -3,9 +3,6 @@
 // window otherwise), registers the game's scenes and runs the frame loop.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 #include "app/CommandLine.h"
 #include "content/level/LevelLoader.h"
@@ -16,6 +13,7 @@
 #include "content/scene/GameScenes.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Headless.h"
@@ -29,13 +27,27 @@ namespace {
 
 constexpr double kFixedFrame = 1.0 / 60.0;
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+/// Writes the screenshot and closes the trace; false when either could not be written,
+/// with the reason on standard error.
+bool WriteOutputs(engine::Engine& e, const app::Options& opt, content::FlightRecorder* recorder) {
+    bool ok = true;
+    if (!opt.screenshotPath.empty()) {
+        auto* render = e.FindSystem<engine::RenderSystem>();
+        std::string why;
+        if (opt.headless) {
+            std::fprintf(stderr, "tether: no screenshot written (a headless run draws nothing)\n");
+        } else if (!render || !render->Screenshot(opt.screenshotPath, &why)) {
+            std::fprintf(stderr, "tether: could not write the screenshot %s: %s\n",
+                         opt.screenshotPath.c_str(), why.c_str());
+            ok = false;
+        }
+    }
+    if (recorder && !recorder->Close()) {
+        std::fprintf(stderr, "tether: could not write the trace %s: %s\n", opt.tracePath.c_str(),
+                     recorder->WriteError().c_str());
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace
@@ -87,17 +99,19 @@ int main(int argc, char** argv) {
     }
 
     content::RunDirector::Config run;
-    run.pressStart = opt.FixedFrameTime();
+    run.pressStart = opt.FixedFrameTime() || opt.autoplay;  // the built-in driver starts its own races
     run.endOnDialogs = opt.FixedFrameTime();
     run.playLevels = opt.playLevels;
     run.frames = opt.frames;
     run.linger = opt.linger;
     if (!opt.inputPath.empty()) {
-        std::string text;
-        if (!ReadFile(opt.inputPath, text) ||
-            !content::ParseScriptedInput(text, opt.inputPath, run.script, error)) {
-            std::fprintf(stderr, "%s\n",
-                         error.empty() ? ("cannot read " + opt.inputPath).c_str() : error.c_str());
+        const auto file = engine::RegularFile::Read(opt.inputPath, content::MAX_SCRIPT_BYTES);
+        if (!file.Ok()) {
+            std::fprintf(stderr, "tether: cannot read %s: %s\n", opt.inputPath.c_str(), file.reason.c_str());
+            return 2;
+        }
+        if (!content::ParseScriptedInput(file.text, opt.inputPath, run.script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
     }
@@ -190,19 +204,15 @@ int main(int argc, char** argv) {
         if (windowed) engine::PresentFrame(*windowed);
         return !director->Done() && !e->QuitRequested();
     };
+    bool written = true;
     auto finish = [&] {
-        if (!opt.screenshotPath.empty()) {
-            auto* render = e->FindSystem<engine::RenderSystem>();
-            if (!render || !render->Screenshot(opt.screenshotPath))
-                std::fprintf(stderr, "tether: no screenshot written (a headless run draws nothing)\n");
-        }
+        written = WriteOutputs(*e, opt, recorder);
         std::printf("%s\n", director->Summary(*e).c_str());
         std::fflush(stdout);
         if (audio && audio->IsRecording() && !audio->FinishRecording(error)) {
             std::fprintf(stderr, "tether: the recording is incomplete: %s\n", error.c_str());
-            return false;
+            written = false;
         }
-        return true;
     };
 #ifdef __EMSCRIPTEN__
     // A page cannot loop by itself: the browser calls `frame` once per display frame.
@@ -210,6 +220,7 @@ int main(int argc, char** argv) {
 #else
     while (frame()) {
     }
-    return finish() ? 0 : 1;
+    finish();
+    return written ? 0 : 1;
 #endif
 }

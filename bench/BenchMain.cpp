@@ -133,6 +133,18 @@ void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
     if (offscreenRss > 0.0)
         rows.push_back(Goal("peak RSS, offscreen (software GL) run of level 6", "%.1f MB", offscreenRss, "<= 150 MB",
                             offscreenRss <= 150.0));
+
+    // 7. The longest track a level file may ask for, built and shown for a few frames.
+    const std::string longest = std::string(TETHER_BENCH_LEVELS) + "/longest_staircase.toml";
+    bench::ProcessRun built = run({"--headless", "--level-file", longest, "--frames", "20"});
+    if (built.Ok()) {
+        rows.push_back(Goal("longest accepted track, headless: load and 20 frames", "%.2f s",
+                            built.WallSeconds(), "<= 1 s", built.WallSeconds() <= 1.0));
+        rows.push_back(Goal("  peak RSS", "%.1f MB", built.MaxRssMegabytes(), "<= 100 MB",
+                            built.MaxRssMegabytes() <= 100.0));
+    } else {
+        rows.push_back({"longest accepted track, headless: load and 20 frames", "failed", "<= 1 s", 0});
+    }
     if (dir) {
         std::string settings = dataDir + "/settings";
         std::remove(settings.c_str());

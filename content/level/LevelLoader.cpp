@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <numbers>
 #include <string>
 #include <utility>
 
@@ -24,6 +23,7 @@
 #include "content/level/NumberText.h"
 #include "content/level/TomlGuard.h"
 #include "content/level/TrackBuilder.h"
+#include "engine/platform/RegularFile.h"
 
 namespace content {
 
@@ -119,12 +119,15 @@ struct Reader {
             Fail(*node, Quoted(key) + " must be a number, not " + TypeName(node->type()));
             return false;
         }
-        if (!std::isfinite(v) || v < min || v > max) {
+        // Compared as the float that is kept: the limits are floats too, and 0.2 as a double
+        // lies just below 0.2f.
+        const float kept = static_cast<float>(v);
+        if (!std::isfinite(v) || kept < static_cast<float>(min) || kept > static_cast<float>(max)) {
             Fail(*node, Quoted(key) + " is " + NumberText(v) + "; allowed from " + NumberText(min) + " to " +
                             NumberText(max));
             return false;
         }
-        value = static_cast<float>(v);
+        value = kept;
         return true;
     }
 
@@ -449,6 +452,22 @@ struct Reader {
         Finish(root);
         Hud(root);
         Stars(root);
+        if (issues.empty()) Length();
+    }
+
+    // The racing line from the start to the end of the run-out, against the most any level may ask.
+    void Length() {
+        double length = desc.HasFinish() ? desc.runout : 0.0;
+        for (const auto& p : desc.pieces) {
+            if (p.kind == LevelDesc::PieceKind::Straight) length += p.length;
+            if (p.kind == LevelDesc::PieceKind::Corner) length += p.radius * std::numbers::pi / 2.0;
+            if (p.kind == LevelDesc::PieceKind::UTurn) length += p.radius * std::numbers::pi;
+        }
+        if (length > Limits::TRACK_LENGTH_MAX) {
+            Fail(desc.trackAt, "the track is " + NumberText(length) +
+                                   " units long, run-out included; at most " +
+                                   NumberText(Limits::TRACK_LENGTH_MAX));
+        }
     }
 };
 
@@ -460,6 +479,9 @@ LoadError Refuse(std::string_view fileName, std::vector<LoadError::Issue> issues
 }
 
 std::variant<LevelDesc, LoadError> Parse(std::string_view text, std::string_view fileName) {
+    // An editor's byte-order mark is no part of the TOML.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (auto deep = FindDeepNesting(text, Limits::MAX_NESTING)) return Refuse(fileName, {*deep});
 #if TOML_EXCEPTIONS
     toml::table root;
     try {
@@ -499,12 +521,9 @@ std::variant<LevelDesc, LoadError> ParseLevel(std::string_view text, std::string
 
 std::variant<LevelDesc, LoadError> LoadLevelFile(const std::filesystem::path& path) {
     std::string name = path.string();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Refuse(name, {{0, 0, "cannot open the level file"}});
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return Refuse(name, {{0, 0, "cannot read the level file"}});
-    return ParseLevel(text.str(), name);
+    const engine::RegularFile::Text file = engine::RegularFile::Read(name, Limits::MAX_FILE_BYTES);
+    if (!file.Ok()) return Refuse(name, {{0, 0, "cannot read the level file: " + file.reason}});
+    return ParseLevel(file.text, name);
 }
 
 }  // namespace content

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace content {
 
@@ -38,6 +39,15 @@ struct LevelRules {
         /// Bound on coordinates and offsets, so every sum stays far inside float precision.
         static constexpr float COORDINATE_MAX = 100000.f;
         static constexpr int MAX_PIECES = 200;
+        /// Racing line from the start to the end of the run-out, turns included: under four
+        /// minutes at racing speed, inside the 300 s a headless run allows one level, and
+        /// small enough that any accepted level is built in well under a second.
+        static constexpr float TRACK_LENGTH_MAX = 4000.f;
+        /// Largest level file read, in bytes (the shipped ones are a few KiB).
+        static constexpr size_t MAX_FILE_BYTES = 1u << 20;
+        /// Deepest nesting of tables and arrays, and most parts of one dotted key or table
+        /// name, that a level file may use (the six levels nest 2 deep, with no dotted keys).
+        static constexpr int MAX_NESTING = 16;
         static constexpr int MAX_BOTS = 6;
         static constexpr int MAX_HINTS = 16;
         static constexpr int STAR_COINS_MAX = 1000000;

@@ -44,4 +44,84 @@ std::string ReplaceUnsafeCharacters(std::string_view text) {
     return out;
 }
 
+std::optional<LoadError::Issue> FindDeepNesting(std::string_view text, int maxDepth) {
+    enum class In { Value, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+    In in = In::Value;
+    int depth = 0, parts = 1, line = 1, column = 0;
+    auto at = [&](std::string message) { return LoadError::Issue{line, column, std::move(message)}; };
+    const std::string limit = std::to_string(maxDepth);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!IsContinuation(static_cast<unsigned char>(c))) ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+            parts = 1;
+            if (in == In::Comment || in == In::Basic || in == In::Literal) in = In::Value;
+            continue;
+        }
+        const bool triple = text.substr(i, 3) == (c == '"' ? "\"\"\"" : "'''");
+        switch (in) {
+            case In::Comment:
+                continue;
+            case In::Basic:
+                if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
+                    ++i, ++column;
+                else if (c == '"')
+                    in = In::Value;
+                continue;
+            case In::Literal:
+                if (c == '\'') in = In::Value;
+                continue;
+            case In::MultiBasic:
+                if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
+                    ++i, ++column;
+                else if (c == '"' && triple)
+                    in = In::Value, i += 2, column += 2;
+                continue;
+            case In::MultiLiteral:
+                if (c == '\'' && triple) in = In::Value, i += 2, column += 2;
+                continue;
+            case In::Value:
+                break;
+        }
+        switch (c) {
+            case '#':
+                in = In::Comment;
+                break;
+            case '"':
+            case '\'':
+                if (triple) {
+                    in = c == '"' ? In::MultiBasic : In::MultiLiteral;
+                    i += 2;
+                    column += 2;
+                } else {
+                    in = c == '"' ? In::Basic : In::Literal;
+                }
+                break;
+            case '.':
+                if (++parts > maxDepth)
+                    return at("a key or table name of more than " + limit + " dotted parts");
+                break;
+            case '[':
+            case '{':
+                parts = 1;
+                if (++depth > maxDepth) return at("tables and arrays nested more than " + limit + " deep");
+                break;
+            case ']':
+            case '}':
+                parts = 1;
+                depth = depth > 0 ? depth - 1 : 0;
+                break;
+            case '=':
+            case ',':
+                parts = 1;
+                break;
+            default:
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace content

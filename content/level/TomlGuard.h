@@ -1,8 +1,18 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "content/level/LoadError.h"
+
 namespace content {
+
+/// The first place where a level file's TOML nests deeper than `maxDepth` (tables and
+/// arrays inside each other) or names a key or table in more than `maxDepth` dotted parts.
+/// toml++ 3.3 limits only the nesting of values; a table header or dotted key of a hundred
+/// thousand parts makes its parser recurse once a part and overflow the stack. Strings and
+/// comments are skipped as TOML reads them; the column counts characters, like toml++'s.
+std::optional<LoadError::Issue> FindDeepNesting(std::string_view text, int maxDepth);
 
 /// The text of a level file as the TOML parser may safely read it: every character from
 /// U+00A0 to U+FEFF is replaced by U+FFFD, one character for one, so the lines and columns

@@ -1,6 +1,8 @@
 #include "content/run/FlightRecorder.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
@@ -47,9 +49,17 @@ bool FlightRecorder::Open(const std::string& path) {
 }
 
 FlightRecorder::~FlightRecorder() {
-    if (!_file) return;
+    Close();
+}
+
+bool FlightRecorder::Close() {
+    if (!_file) return _writeError.empty();
     game::EventManager::SetRaiseObserver(nullptr, nullptr);
-    std::fclose(_file);
+    // A full disk often shows only here, when the last buffer goes out.
+    if (std::fflush(_file) != 0 && _writeError.empty()) _writeError = std::strerror(errno);
+    if (std::fclose(_file) != 0 && _writeError.empty()) _writeError = std::strerror(errno);
+    _file = nullptr;
+    return _writeError.empty();
 }
 
 void FlightRecorder::OnEvent(game::EventManager::Event e, void* self) {
@@ -103,7 +113,8 @@ void FlightRecorder::PhysicsStep(engine::Engine& engine, float dt) {
     std::string line = Line(engine, static_cast<double>(_step) * dt);
     _events.clear();
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), _file);
+    if (std::fwrite(line.data(), 1, line.size(), _file) != line.size() && _writeError.empty())
+        _writeError = std::strerror(errno);
 }
 
 }  // namespace content

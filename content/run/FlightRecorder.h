@@ -16,6 +16,10 @@ public:
     /// Writes to `path`; false when the file cannot be opened.
     bool Open(const std::string& path);
     ~FlightRecorder() override;
+    /// Writes out what is buffered and closes the file; false when any write failed (a
+    /// full disk, say), with the reason in WriteError().
+    bool Close();
+    const std::string& WriteError() const { return _writeError; }
 
     void PhysicsStep(engine::Engine& engine, float dt) override;
     long long Steps() const { return _step; }
@@ -27,6 +31,7 @@ private:
     static void OnEvent(game::EventManager::Event e, void* self);
     std::FILE* _file = nullptr;
     long long _step = 0;
+    std::string _writeError;
     std::vector<game::EventManager::Event> _events;
 };
 

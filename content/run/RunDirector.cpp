@@ -85,7 +85,12 @@ void RunDirector::EndFrame(engine::Engine& engine) {
     if (_config.frames && _frames >= *_config.frames) End(RunResult::Timeout);
     if (_level != 0 && _levelTime > _config.levelTimeLimit) End(RunResult::Timeout);
     if (Done() || _waitingOnScreen || _level == 0) return;
-    if (!_config.endOnDialogs && _config.playLevels <= 0) return;  // a player in a window decides
+    if (!_config.endOnDialogs && _config.playLevels <= 0) {
+        // A player in a window decides what follows a finish or a crash; the built-in
+        // driver still presses start for itself.
+        if (_config.pressStart) PressStart(engine);
+        return;
+    }
 
     if (engine.FindWithTag(Screens::FINISH_PANEL_TAG)) {
         ++_finished;
@@ -103,20 +108,24 @@ void RunDirector::EndFrame(engine::Engine& engine) {
         ++_crashes;
         ClickIn(engine, Screens::LOSE_PANEL_TAG);
         _waitingOnScreen = true;
-    } else if (_config.pressStart && engine.FindWithTag(Screens::START_PANEL_TAG)) {
-        // The first start screen waits for the keys scripted before the start press.
-        const long long now = engine.GetTime().FrameCount();
-        // Counted from two frames on: the screen's buttons get their listeners when their
-        // start callbacks run, at the next frame, after that frame's input.
-        if (_screenFrame < 0) _screenFrame = now + 2;
-        if (!_ledIn && LeadFrames() > 0 && now - _screenFrame < LeadFrames()) return;
-        _ledIn = true;
-        ClickIn(engine, Screens::START_PANEL_TAG);
-        _startFrame = now;
-        _nextScripted = 0;
-        while (_nextScripted < _config.script.size() && _config.script[_nextScripted].frame < 0)
-            ++_nextScripted;
+    } else if (_config.pressStart) {
+        PressStart(engine);
     }
+}
+
+void RunDirector::PressStart(engine::Engine& engine) {
+    if (!engine.FindWithTag(Screens::START_PANEL_TAG)) return;
+    // The first start screen waits for the keys scripted before the start press, counted
+    // from two frames on: the screen's buttons get their listeners when their start
+    // callbacks run, at the next frame, after that frame's input.
+    const long long now = engine.GetTime().FrameCount();
+    if (_screenFrame < 0) _screenFrame = now + 2;
+    if (!_ledIn && LeadFrames() > 0 && now - _screenFrame < LeadFrames()) return;
+    _ledIn = true;
+    ClickIn(engine, Screens::START_PANEL_TAG);
+    _startFrame = now;
+    _nextScripted = 0;
+    while (_nextScripted < _config.script.size() && _config.script[_nextScripted].frame < 0) ++_nextScripted;
 }
 
 std::string RunDirector::Summary(engine::Engine& engine) const {

@@ -18,7 +18,7 @@ enum class RunResult { None, Finished, Crashed, Timeout };
 class RunDirector : public engine::System {
 public:
     struct Config {
-        bool pressStart = false;            ///< press the start button by itself
+        bool pressStart = false;            ///< press the start button by itself (also in a window)
         bool endOnDialogs = false;          ///< end the run when a finish or lose dialog shows
         int playLevels = 0;                 ///< 0: end at the first finish or crash
         std::optional<long long> frames;    ///< stop after this many frames
@@ -39,6 +39,7 @@ public:
 
 private:
     void ClickIn(engine::Engine& engine, const char* panelTag);
+    void PressStart(engine::Engine& engine);
     /// Frames the first start press waits for the keys scripted before it.
     long long LeadFrames() const;
     void End(RunResult r) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct ScriptedPress {
     bool right = false;  ///< right zone, else left
     std::optional<engine::InputKey> key;  ///< a key tap instead of a zone
 };
+
+/// Largest scripted-input file read: about a million presses and releases.
+inline constexpr size_t MAX_SCRIPT_BYTES = 16u << 20;
 
 /// Parses lines "FRAME press|release left|right" and "FRAME key NAME", NAME one of pause,
 /// confirm, restart, up, down, left, right, garage, daily, back (blank lines and lines

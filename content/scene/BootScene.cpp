@@ -4,6 +4,7 @@
 #include "content/scene/GameScenes.h"
 #include "content/scene/Layers.h"
 #include "content/scene/LevelScene.h"
+#include "content/scene/Palette.h"
 #include "content/scene/Screens.h"
 #include "content/sounds/GameSounds.h"
 #include "content/sounds/SceneMixer.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
@@ -21,6 +23,8 @@
 #include "game/sdk/SocialSdkManager.h"
 
 namespace content {
+
+using engine::Vec3;
 
 bool LoadShippedLevels(LevelSet& out, std::string& error) {
     out.levels.clear();
@@ -60,6 +64,10 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels, const st
     const CarSounds car = SharedCarSounds();
 
     if (auto* physics = engine.FindSystem<engine::PhysicsWorld>()) Layers::Apply(*physics);
+    // Until a level's camera shows, the screen is cleared to the fog colour: the loading
+    // screen's own, so the first frames do not flash the sky. Each level sets its fog.
+    if (auto* render = engine.FindSystem<engine::RenderSystem>())
+        render->Settings().fogColor = Vec3(Palette::LOADING);
     if (auto* ui = engine.FindSystem<engine::UiSystem>()) {
         engine::Engine* e = &engine;
         ui->onBack.Add([e] {

@@ -1,6 +1,7 @@
 #include "content/scene/CarFactory.h"
 
 #include "content/scene/CarModels.h"
+#include "content/scene/ChaseRig.h"
 #include "content/scene/Effects.h"
 #include "content/scene/Layers.h"
 #include "content/scene/Palette.h"
@@ -159,6 +160,8 @@ GameObject& CarFactory::Player(engine::Engine& e, const Vec3& position, float ya
     hook._clickListenerRight = hookups.rightZone;
     hook._lineRenderer = f.rope;
     hook._distanceForGrapPoint = hookups.reach;
+    f.rope->width = 0.34f;
+    f.rope->color = Palette::PLAYER_ROPE;
 
     AddAudio(e, root, root.AddComponent<game::AudioController>(), sounds);
     AddEffects(root.AddComponent<game::DriftVisualSystem>());
@@ -169,18 +172,22 @@ GameObject& CarFactory::Player(engine::Engine& e, const Vec3& position, float ya
     finish._animator = &animator;
     finish._finishAnim = FinishClip();
 
-    // The camera rig carries the pitch; the camera itself only leans in drifts. It sits
-    // over the car with its lens on a boom behind, so leaning swings the view around the
-    // car instead of swinging the car out of the picture.
-    GameObject& rig = Child(e, root, "CameraRig", {0, 1.5f, 6.f});
-    rig.transform.SetLocalEulerAngles({40.f, 0, 0});
+    // The camera rig carries the pitch and frames the shot; the camera itself only leans in
+    // drifts. Its lens sits on a boom behind, so leaning swings the view around the car
+    // instead of swinging the car out of the picture.
+    GameObject& rig = Child(e, root, "CameraRig");
     GameObject& camObject = Child(e, rig, "MainCamera");
     camObject.SetTag(engine::Camera::kMainCameraTag);
     auto& cam = camObject.AddComponent<engine::Camera>();
-    cam.lensOffset = {0, 0, -34.f};
-    cam.fieldOfView = 58.f;
+    cam.lensOffset = {0, 0, -44.f};
     cam.farClipPlane = 600.f;
     cam.backgroundColor = Palette::SKY;
+    auto& chase = rig.AddComponent<ChaseRig>();
+    chase.camera = &cam;
+    chase.corners = hookups.corners;
+    cam.fieldOfView = chase.fieldOfView;
+    rig.transform.SetLocalPosition({0, chase.height, chase.lookAhead});
+    rig.transform.SetLocalEulerAngles({chase.pitch, 0, 0});
     return root;
 }
 

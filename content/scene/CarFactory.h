@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "content/scene/CornerInfo.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 
@@ -22,6 +25,7 @@ struct PlayerHookups {
     game::ClickListener* rightZone = nullptr;
     engine::Text* goodDriftText = nullptr;
     float reach = 28.f;  ///< the hook's reach, `_distanceForGrapPoint`
+    std::vector<CornerInfo> corners;  ///< in track order, for the camera rig
     int look = 0;        ///< the garage item the car wears (its picture only)
 };
 

@@ -144,14 +144,22 @@ engine::Template Effects::Confetti() {
 }
 
 engine::Template Effects::Hook(bool player) {
-    static engine::MeshPtr claw = engine::MeshBuilder::Merge({
-        {engine::MeshBuilder::Sphere(0.32f, 10), engine::MeshBuilder::Placement({0, 0, 0}), Palette::HOOK},
-        {engine::MeshBuilder::Cone(0.26f, 0.7f, 10), engine::MeshBuilder::Placement({0, 0, 0.45f}, {90, 0, 0}),
-         Palette::HOOK},
-        {engine::MeshBuilder::Box({1.0f, 0.12f, 0.14f}), engine::MeshBuilder::Placement({0, 0, 0.15f}),
-         Vec4(0.55f, 0.58f, 0.62f, 1)},
-    });
-    return engine::Template{[player](engine::Engine& e) -> engine::GameObject& {
+    auto clawOf = [](float size, Vec4 colour) {
+        return engine::MeshBuilder::Merge({
+            {engine::MeshBuilder::Sphere(0.32f * size, 10), engine::MeshBuilder::Placement({0, 0, 0}),
+             colour},
+            {engine::MeshBuilder::Cone(0.26f * size, 0.7f * size, 10),
+             engine::MeshBuilder::Placement({0, 0, 0.45f * size}, {90, 0, 0}), colour},
+            {engine::MeshBuilder::Box(Vec3(1.0f, 0.12f, 0.14f) * size),
+             engine::MeshBuilder::Placement({0, 0, 0.15f * size}), Vec4(0.55f, 0.58f, 0.62f, 1)},
+        });
+    };
+    // The player's claw is larger and bright, so a throw is seen at once; the catch area
+    // (the collider) is the same for every hook.
+    static engine::MeshPtr botClaw = clawOf(1.f, Palette::HOOK);
+    static engine::MeshPtr playerClaw = clawOf(1.6f, Palette::PLAYER_HOOK);
+    engine::MeshPtr claw = player ? playerClaw : botClaw;
+    return engine::Template{[player, claw](engine::Engine& e) -> engine::GameObject& {
         engine::GameObject& o = e.CreateObject(player ? "HookPlayer" : "HookBot");
         if (player) o.SetTag(game::Constants::Tags::PLAYER_HOOK);
         o.SetLayer(Layers::HOOKS);

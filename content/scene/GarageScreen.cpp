@@ -129,12 +129,9 @@ void GarageScreen::Build(engine::Engine& e, const LevelScreens& screens, GameObj
             if (!slot->Children().empty()) garage._playerModel = slot->Children().front();
         }
 
-    // The start screen's way in, beside the daily track's, between the start button and the
-    // help, which moves down a little to make room.
-    if (GameObject* help = ChildNamed(*screens.startPanel, "Help"))
-        K::RectOf(*help).Place({0.5f, 0.86f}, {480, 120});
-    engine::Button& open = K::AddButton(e, *screens.startPanel, "Garage", {0.5f, 0.715f}, {236, 76},
-                                        {-124, 0}, Palette::BUTTON, Icon::Car, "GARAGE");
+    // The start screen's way in, beside the daily track's, just above the start button.
+    engine::Button& open = K::AddButton(e, *screens.startPanel, "Garage", {0.5f, 1}, {236, 76}, {-124, -232},
+                                        Palette::BUTTON, Icon::Car, "GARAGE");
     open.key = InputKey::Garage;
     open.Object().SetTag(GARAGE_BUTTON_TAG);
     garage._openBtn = &open;

@@ -5,10 +5,14 @@
 #include <cmath>
 
 #include "content/level/TrackBuilder.h"
+#include "content/scene/ChaseRig.h"
 #include "content/scene/DailyScreen.h"
 #include "content/scene/Effects.h"
 #include "content/scene/GarageScreen.h"
+#include "content/scene/HazardLook.h"
+#include "content/scene/HookCues.h"
 #include "content/scene/Layers.h"
+#include "content/scene/LiftAway.h"
 #include "content/scene/Palette.h"
 #include "content/scene/RecordScreens.h"
 #include "content/scene/SceneKit.h"
@@ -18,6 +22,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/Constants.h"
 #include "game/core/Garage.h"
 #include "game/grappling/GrapPoint.h"
@@ -91,29 +96,111 @@ bool InsideQuad(const std::array<Vec3, 4>& q, const Vec3& p, float margin) {
     return sign != 0;
 }
 
+/// Ground farther than this from every piece of road is never seen: the camera rides a few
+/// dozen units behind the car, and the fog is whole 260 units from the camera.
+constexpr float kGroundInSight = 300.f;
+/// Trees and rocks farther than this from the road are never seen: the camera looks down
+/// 40 degrees, and the top of its view meets the ground 100 to 170 units ahead of it.
+constexpr float kSceneryInSight = 200.f;
+
+/// The ground's tiles (kTile squares in the ground's own frame, as the ground and the
+/// scenery are cut) that lie in sight of the road, and for each the road quads over it, so
+/// building the ground costs in proportion to the road's length rather than to the area
+/// of the box around the track.
+class GroundTiles {
+public:
+    /// Tiles within `inSight` of a road piece's bounds count as in sight.
+    GroundTiles(const Vec3& size, const engine::Mat4& placed, const std::vector<TrackLayout::RoadPiece>& road,
+                float inSight)
+        : _size(size),
+          _nx(std::max(1, static_cast<int>(std::ceil(size.x / kTile)))),
+          _nz(std::max(1, static_cast<int>(std::ceil(size.z / kTile)))),
+          _toLocal(glm::inverse(placed)),
+          _inSight(static_cast<size_t>(_nx) * static_cast<size_t>(_nz), false),
+          _quads(_inSight.size()) {
+        for (const auto& piece : road) {
+            ForEachTile(piece.boundsMin, piece.boundsMax, inSight, [&](size_t t) { _inSight[t] = true; });
+            for (const auto& q : piece.surface) {
+                engine::Vec2 lo(1e30f), hi(-1e30f);
+                for (const Vec3& c : q.corners) {
+                    lo = glm::min(lo, engine::Vec2(c.x, c.z));
+                    hi = glm::max(hi, engine::Vec2(c.x, c.z));
+                }
+                ForEachTile(lo, hi, 0.1f, [&](size_t t) { _quads[t].push_back(&q.corners); });
+            }
+        }
+    }
+
+    int TilesX() const { return _nx; }
+    int TilesZ() const { return _nz; }
+    bool InSight(int tx, int tz) const { return _inSight[Index(tx, tz)]; }
+    /// The corners of the road quads that reach over the tile.
+    const std::vector<const std::array<Vec3, 4>*>& QuadsOver(int tx, int tz) const {
+        return _quads[Index(tx, tz)];
+    }
+    /// Whether the tile under a point of the ground's own frame is in sight.
+    bool InSightAt(float x, float z) const {
+        const auto [tx, tz] = TileAt(x, z);
+        return InSight(tx, tz);
+    }
+
+private:
+    // The tile under a point of the ground's own frame (clamped to the ground); the tiles
+    // share the ground's size evenly, as BuildGround cuts it.
+    std::pair<int, int> TileAt(float x, float z) const {
+        return {std::clamp(static_cast<int>((x / _size.x + 0.5f) * static_cast<float>(_nx)), 0, _nx - 1),
+                std::clamp(static_cast<int>((z / _size.z + 0.5f) * static_cast<float>(_nz)), 0, _nz - 1)};
+    }
+
+    size_t Index(int tx, int tz) const {
+        return static_cast<size_t>(tz) * static_cast<size_t>(_nx) + static_cast<size_t>(tx);
+    }
+
+    // Every tile that a world rectangle, grown by `margin`, reaches into.
+    template <typename F>
+    void ForEachTile(engine::Vec2 lo, engine::Vec2 hi, float margin, F&& f) const {
+        engine::Vec2 a(1e30f), b(-1e30f);
+        for (const engine::Vec2& c : {lo, hi, engine::Vec2(lo.x, hi.y), engine::Vec2(hi.x, lo.y)}) {
+            const Vec3 local = Vec3(_toLocal * engine::Vec4(c.x, 0.f, c.y, 1.f));
+            a = glm::min(a, engine::Vec2(local.x, local.z));
+            b = glm::max(b, engine::Vec2(local.x, local.z));
+        }
+        const auto [x0, z0] = TileAt(a.x - margin, a.y - margin);
+        const auto [x1, z1] = TileAt(b.x + margin, b.y + margin);
+        for (int tz = z0; tz <= z1; ++tz)
+            for (int tx = x0; tx <= x1; ++tx) f(Index(tx, tz));
+    }
+
+    Vec3 _size;
+    int _nx, _nz;
+    engine::Mat4 _toLocal;
+    std::vector<bool> _inSight;
+    std::vector<std::vector<const std::array<Vec3, 4>*>> _quads;
+};
+
 /// The ground box as drawn: its top in tiles, its sides (seen at the edge of the world) in
 /// one mesh. `placed` puts the ground's own frame in the world. The top leaves out the
 /// triangles the road covers whole: drawn after the road, they would only fail its depth
 /// test, which costs a software rasteriser nearly as much as drawing them.
 void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size, const engine::Mat4& placed,
-                 const std::vector<TrackLayout::RoadPiece>& road) {
-    auto uncovered = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
-        const Vec3 w[3] = {Vec3(placed * engine::Vec4(a, 1.f)), Vec3(placed * engine::Vec4(b, 1.f)),
-                           Vec3(placed * engine::Vec4(c, 1.f))};
-        for (const auto& piece : road)
-            for (const auto& q : piece.surface)
-                if (InsideQuad(q.corners, w[0], 0.05f) && InsideQuad(q.corners, w[1], 0.05f) &&
-                    InsideQuad(q.corners, w[2], 0.05f))
-                    return false;
-        return true;
-    };
+                 const GroundTiles& tiles) {
     // Drawn after everything standing on it, so what they hide is never shaded.
     auto grass = CornerLit(Palette::GROUND, 2);
     const Vec3 half = size * 0.5f;
-    const int tilesX = std::max(1, static_cast<int>(std::ceil(size.x / kTile)));
-    const int tilesZ = std::max(1, static_cast<int>(std::ceil(size.z / kTile)));
+    const int tilesX = tiles.TilesX(), tilesZ = tiles.TilesZ();
     for (int tz = 0; tz < tilesZ; ++tz)
         for (int tx = 0; tx < tilesX; ++tx) {
+            if (!tiles.InSight(tx, tz)) continue;
+            const auto& quads = tiles.QuadsOver(tx, tz);
+            auto uncovered = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+                const Vec3 w[3] = {Vec3(placed * engine::Vec4(a, 1.f)), Vec3(placed * engine::Vec4(b, 1.f)),
+                                   Vec3(placed * engine::Vec4(c, 1.f))};
+                for (const auto* q : quads)
+                    if (InsideQuad(*q, w[0], 0.05f) && InsideQuad(*q, w[1], 0.05f) &&
+                        InsideQuad(*q, w[2], 0.05f))
+                        return false;
+                return true;
+            };
             const float x0 = -half.x + size.x * static_cast<float>(tx) / static_cast<float>(tilesX);
             const float x1 = -half.x + size.x * static_cast<float>(tx + 1) / static_cast<float>(tilesX);
             const float z0 = -half.z + size.z * static_cast<float>(tz) / static_cast<float>(tilesZ);
@@ -127,17 +214,15 @@ void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size, const 
         }
     // The sides, seen only at the edge of the world, cut like the top so the fog over them
     // is worked out at their corners too.
-    const engine::MeshPtr box = MeshBuilder::Box(size, kSurfaceCell);
-    auto sides = MeshBuilder::WithoutFacing(*MeshBuilder::WithoutFacing(*box, kUp), -kUp);
-    AddMesh(ground, sides, grass);
+    AddMesh(ground, MeshBuilder::BoxSides(size, kSurfaceCell), grass);
 }
 
-void BuildTrack(engine::Engine& e, const TrackLayout& L) {
+void BuildTrack(engine::Engine& e, const TrackLayout& L, const GroundTiles& tiles) {
     GameObject& ground = Placed(e, "Ground", L.ground);
     auto& gc = ground.AddComponent<engine::BoxCollider>();
     gc.size = L.ground.size;
     gc.material.friction = 0.f;
-    BuildGround(e, ground, L.ground.size, ground.transform.LocalToWorld(), L.road);
+    BuildGround(e, ground, L.ground.size, ground.transform.LocalToWorld(), tiles);
 
     // The road a hair above the ground, one mesh a piece; drawn after what stands on it.
     auto tarmac = CornerLit(Vec4(1), 1);  // the vertex colours show
@@ -196,7 +281,7 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
 
 /// Trees and rocks on the grass around the track, in one mesh: the world reads at a glance
 /// and the speed shows against them. Placed on a jittered grid, never on a road piece.
-void BuildScenery(engine::Engine& e, const TrackLayout& L) {
+void BuildScenery(engine::Engine& e, const TrackLayout& L, const GroundTiles& inSight) {
     // Hundreds stand in view at once: as few sides as still read as a round pine, and
     // nothing the camera above never sees (the undersides, the trunk's top in the crown).
     const auto open = [](const engine::MeshPtr& m) { return MeshBuilder::WithoutFacing(*m, -kUp); };
@@ -231,6 +316,12 @@ void BuildScenery(engine::Engine& e, const TrackLayout& L) {
     for (float x = c.x - half.x + 4.f; x < c.x + half.x - 4.f; x += step)
         for (float z = c.z - half.z + 4.f; z < c.z + half.z - 4.f; z += step) {
             Vec3 p{x + (next() - 0.5f) * step * 0.8f, 0.f, z + (next() - 0.5f) * step * 0.8f};
+            if (!inSight.InSightAt(p.x - c.x, p.z - c.z)) {
+                // Never seen: skipped, but the draws it would take are taken, so every tree
+                // in sight stands where it would anyway.
+                if (next() >= 0.35f) next(), next();
+                continue;
+            }
             bool onRoad = false;
             for (const auto& piece : L.road)
                 if (p.x > piece.boundsMin.x - 4.f && p.x < piece.boundsMax.x + 4.f && p.z > piece.boundsMin.y - 4.f &&
@@ -264,6 +355,35 @@ void BuildPosts(engine::Engine& e, const TrackLayout& L) {
     for (const auto& p : L.posts) BuildGrapPost(e, p.position);
 }
 
+/// Stripes across a box, a unit wide each, alternating two colours.
+engine::MeshPtr Stripes(const Vec3& size, Vec4 a, Vec4 b) {
+    std::vector<MeshBuilder::Part> parts;
+    const int count = std::max(2, static_cast<int>(std::round(size.x)));
+    const float w = size.x / static_cast<float>(count);
+    for (int i = 0; i < count; ++i)
+        parts.push_back(
+            {MeshBuilder::Box({w, size.y, size.z}),
+             MeshBuilder::Placement({-size.x * 0.5f + w * (static_cast<float>(i) + 0.5f), 0.f, 0.f}),
+             (i % 2) ? b : a});
+    return MeshBuilder::Merge(parts);
+}
+
+/// A wall that arms itself reads as a barrier: yellow and black and see-through while it is
+/// harmless, red and black and solid once armed.
+void BuildHazard(engine::Engine& e, GameObject& wall, const Vec3& size) {
+    auto& look = wall.AddComponent<HazardLook>();
+    look.size = size;
+    look.idleLook = engine::MakeMaterial(Vec4(1.f, 1.f, 1.f, look.idleAlpha), true);
+    GameObject& idle = Child(e, wall, "Idle");
+    AddMesh(idle, Stripes(size, Palette::HAZARD, Palette::HAZARD_DARK), look.idleLook);
+    GameObject& armed = Child(e, wall, "Armed");
+    AddMesh(armed, Stripes(size + Vec3(0.f, 0.6f, 0.2f), Palette::WALL, Palette::HAZARD_DARK),
+            VertexColours());
+    armed.transform.SetLocalPosition({0.f, 0.3f, 0.f});
+    look.idle = &idle;
+    look.armed = &armed;
+}
+
 void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
     engine::GameObject& hookPool = e.CreateObject("HookPool");
     hookPool.SetTag(game::Constants::Tags::HOOK_POOL);
@@ -294,12 +414,11 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
         hint._hintHand = hand;
     }
 
-    auto amber = engine::MakeMaterial(Palette::ACTIVE_WALL, true);
     for (const auto& a : L.activeWalls) {
         GameObject& o = Placed(e, "ActiveWall", a.box);
         AddTrigger(o, a.box, Layers::ACTIVE_WALLS);
         o.AddComponent<game::ActiveWall>();
-        AddMesh(o, MeshBuilder::Box(a.box.size), amber);
+        BuildHazard(e, o, a.box.size);
     }
 
     if (L.finish) {
@@ -324,15 +443,18 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
         arch.transform.SetPosition(f.pose.position);
         arch.transform.SetEulerAngles({0, f.pose.yaw, 0});
         const float half = f.line.size.x * 0.5f + 0.8f;
-        auto piece = [&](const char* name, Vec3 at, engine::MeshPtr mesh, Vec4 colour) {
+        auto piece = [&](const char* name, Vec3 at, engine::MeshPtr mesh, Vec4 colour) -> GameObject& {
             GameObject& o = Child(e, arch, name, at);
             auto& r = AddMesh(o, mesh, engine::MakeMaterial(colour, true));
             fade._meshes.push_back(&r);
+            return o;
         };
         piece("PillarLeft", {-half, 4.f, 0}, MeshBuilder::Box({0.8f, 8.f, 0.8f}), Palette::ARCH);
         piece("PillarRight", {half, 4.f, 0}, MeshBuilder::Box({0.8f, 8.f, 0.8f}), Palette::ARCH);
+        // The banner would hang between the camera and the stopped car: it rises away.
         piece("Banner", {0, 8.4f, 0}, MeshBuilder::Box({half * 2.f + 0.8f, 1.6f, 0.5f}),
-              Palette::FINISH_WHITE);
+              Palette::FINISH_WHITE)
+            .AddComponent<LiftAway>();
 
         for (const auto& c : f.crackers) {
             GameObject& cracker = e.Instantiate(Effects::Confetti());
@@ -341,6 +463,48 @@ void BuildTrackObjects(engine::Engine& e, const TrackLayout& L) {
             cracker.transform.SetEulerAngles({-30.f, c.yaw, 0});
         }
     }
+}
+
+/// The timing cues of the player's car: the ring and halo on the post the hook would catch,
+/// the chevrons along a swing's exit, the edge arrow and the "LET GO" label.
+void BuildCues(engine::Engine& e, GameObject& player) {
+    auto* rig = player.GetComponentInChildren<ChaseRig>();
+    if (!rig) return;
+    GameObject& letGo = Screens::BuildCues(e, *rig);
+    GameObject& cues = e.CreateObject("HookCues");
+    auto& c = cues.AddComponent<HookCues>();
+    c.rig = rig;
+    c.letGo = &letGo;
+    auto glow = [](Vec4 colour) {
+        auto m = engine::MakeMaterial(colour, true);
+        m->unlit = true;
+        return m;
+    };
+    c.ringLook = glow(Vec4(0.25f, 1.f, 0.8f, 0.75f));
+    GameObject& ring = e.CreateObject("NowRing");
+    AddMesh(ring, MeshBuilder::Cylinder(2.4f, 0.06f, 32), c.ringLook);
+    GameObject& halo = e.CreateObject("NowHalo");
+    AddMesh(halo, MeshBuilder::Sphere(1.4f, 16), glow(Vec4(0.35f, 1.f, 0.85f, 0.35f)));
+    c.ring = &ring;
+    c.halo = &halo;
+    ring.SetActive(false);
+    halo.SetActive(false);
+
+    // A row of chevrons on the road, pointing along the exit.
+    std::vector<MeshBuilder::Part> parts;
+    for (int i = 0; i < 6; ++i) {
+        const float z = 4.f + 7.f * static_cast<float>(i);
+        for (int arm = -1; arm <= 1; arm += 2)
+            parts.push_back({MeshBuilder::Box({1.1f, 0.04f, 4.6f}),
+                             MeshBuilder::Placement({1.5f * static_cast<float>(arm), 0.f, z - 1.7f},
+                                                    {0.f, -40.f * static_cast<float>(arm), 0.f}),
+                             Vec4(1)});
+    }
+    c.chevronLook = glow(Vec4(1.f, 1.f, 1.f, 0.4f));
+    GameObject& chevrons = e.CreateObject("ExitChevrons");
+    AddMesh(chevrons, MeshBuilder::Merge(parts), c.chevronLook);
+    c.chevrons = &chevrons;
+    chevrons.SetActive(false);
 }
 
 }  // namespace
@@ -384,22 +548,28 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
     auto layout = std::make_shared<TrackLayout>(BuildTrackLayout(*desc));
     std::vector<engine::SceneStep> steps;
     steps.push_back([layout](engine::Engine& e) {
-        BuildTrack(e, *layout);
-        BuildScenery(e, *layout);
+        if (auto* render = e.FindSystem<engine::RenderSystem>())
+            render->Settings().fogColor = Vec3(Palette::FOG);
+        const engine::Mat4 placed = MeshBuilder::Placement(layout->ground.center, {0, layout->ground.yaw, 0});
+        BuildTrack(e, *layout, GroundTiles(layout->ground.size, placed, layout->road, kGroundInSight));
+        BuildScenery(e, *layout, GroundTiles(layout->ground.size, placed, layout->road, kSceneryInSight));
     });
     steps.push_back([layout](engine::Engine& e) {
         BuildPosts(e, *layout);
         BuildTrackObjects(e, *layout);
     });
     steps.push_back([layout, desc, sounds, dailyDate](engine::Engine& e) {
-        LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime, dailyDate != 0);
+        std::vector<CornerInfo> corners = CornersOf(*desc, *layout);
+        LevelScreens screens = Screens::BuildLevel(e, desc->popupHideTime, corners, dailyDate != 0);
         RecordScreens::Build(e, screens, desc->starCoins, dailyDate);
         DailyScreen::Build(e, screens, dailyDate);
-        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach};
+        PlayerHookups hookups{screens.leftZone, screens.rightZone, screens.goodDriftText, desc->playerReach,
+                              corners};
         hookups.look = game::Garage::CurrentItem(e.FindSystem<engine::SettingsStore>());
         const auto& p = layout->playerStart;
         GameObject& player = CarFactory::Player(e, p.position, p.yaw, hookups, sounds);
         GarageScreen::Build(e, screens, player);
+        BuildCues(e, player);
         for (const auto& b : layout->botStarts)
             CarFactory::Bot(e, b.position, b.yaw, desc->botReach, desc->botWheelSpin, sounds);
     });

@@ -5,6 +5,7 @@
 #include "content/level/LevelDesc.h"
 #include "content/level/TrackLayout.h"
 #include "content/scene/CarFactory.h"
+#include "content/scene/CornerInfo.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -21,14 +22,8 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
 /// with its collider, its mesh and the GrapPoint component switching its look.
 engine::GameObject& BuildGrapPost(engine::Engine& e, const engine::Vec3& position);
 
-/// Where the scene builder put the corners, for the autopilot: each post with the turn it
-/// belongs to (+1 right, -1 left; 90 or 180 degrees).
-struct CornerInfo {
-    engine::Vec3 post{0.f};
-    int side = 0;
-    float degrees = 90.f;
-    float radius = 12.f;  ///< distance of the post from the centre lines around it
-};
+/// Where the scene builder put the corners, for the autopilot and the camera rig, in the
+/// order the track meets them.
 std::vector<CornerInfo> CornersOf(const LevelDesc& desc, const TrackLayout& layout);
 
 }  // namespace content

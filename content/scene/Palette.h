@@ -10,7 +10,8 @@ struct Palette {
     static constexpr engine::Vec4 ROAD_EDGE{0.93f, 0.93f, 0.9f, 1.f};
     static constexpr engine::Vec4 WALL{0.86f, 0.33f, 0.27f, 1.f};
     static constexpr engine::Vec4 WALL_TOP{0.97f, 0.92f, 0.86f, 1.f};
-    static constexpr engine::Vec4 ACTIVE_WALL{0.98f, 0.72f, 0.2f, 0.55f};
+    static constexpr engine::Vec4 HAZARD{0.98f, 0.8f, 0.1f, 1.f};
+    static constexpr engine::Vec4 HAZARD_DARK{0.1f, 0.1f, 0.12f, 1.f};
     static constexpr engine::Vec4 POST_IDLE{0.55f, 0.58f, 0.66f, 1.f};
     static constexpr engine::Vec4 POST_ACTIVE{0.2f, 0.95f, 0.75f, 1.f};
     static constexpr engine::Vec4 POST_BASE{0.3f, 0.32f, 0.38f, 1.f};
@@ -23,7 +24,11 @@ struct Palette {
     static constexpr engine::Vec4 GLASS{0.2f, 0.3f, 0.42f, 1.f};
     static constexpr engine::Vec4 HOOK{0.85f, 0.88f, 0.92f, 1.f};
     static constexpr engine::Vec4 ROPE{0.15f, 0.13f, 0.12f, 1.f};
+    static constexpr engine::Vec4 PLAYER_ROPE{1.f, 0.62f, 0.15f, 1.f};  ///< the player's, seen at a glance
+    static constexpr engine::Vec4 PLAYER_HOOK{1.f, 0.55f, 0.12f, 1.f};
     static constexpr engine::Vec4 SKY{0.62f, 0.78f, 0.95f, 1.f};
+    static constexpr engine::Vec4 FOG{0.7f, 0.8f, 0.92f, 1.f};
+    static constexpr engine::Vec4 LOADING{0.07f, 0.09f, 0.15f, 1.f};  ///< the loading screen's background
     // Screens.
     static constexpr engine::Vec4 PANEL{0.08f, 0.1f, 0.16f, 0.86f};
     static constexpr engine::Vec4 ACCENT{1.f, 0.78f, 0.18f, 1.f};

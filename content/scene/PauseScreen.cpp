@@ -34,9 +34,10 @@ void PauseScreen::Build(engine::Engine& e, GameObject& hud, const LevelScreens& 
     pause.Object().SetActive(false);
     card._pauseBtn = &pause;
 
-    GameObject& panel = K::Dialog(e, root, "PausePanel", "PAUSED", Palette::TEXT, {440, 420});
+    // The level's dialogs' card: clear of the settings column on the left.
+    GameObject& panel = K::Dialog(e, root, "PausePanel", "PAUSED", Palette::TEXT, {380, 420}, {30, 0});
     GameObject& body = *panel.Children().back();
-    K::AddText(K::Placed(e, body, "Tip", {0.5f, 0}, {400, 50}, {0, 110}), "The race waits for you.", 28);
+    K::AddText(K::Placed(e, body, "Tip", {0.5f, 0}, {340, 50}, {0, 110}), "The race waits for you.", 28);
     engine::Button& resume = K::AddButton(e, body, "Resume", {0.5f, 0}, {300, 90}, {0, 180},
                                           Palette::BUTTON_GO, Icon::Play, "RESUME");
     resume.key = InputKey::Pause;

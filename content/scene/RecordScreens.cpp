@@ -41,7 +41,7 @@ void BuildFinish(engine::Engine& e, GameObject& card, game::RaceTally& tally,
     records._dailyDate = dailyDate;
     if (dailyDate) records._bestKey = game::SavedRecords::DAILY_BEST;
     // Taller, with the stars under the title, the coins, the breakdown and the best.
-    K::RectOf(card).Place({0.5f, 0.5f}, {460, 720});
+    K::RectOf(card).sizeDelta.y = 720.f;
     if (GameObject* won = ChildNamed(card, "Won")) K::RectOf(*won).Place({0.5f, 0}, {300, 90}, {0, 250});
 
     GameObject& row = K::Placed(e, card, "Stars", {0.5f, 0}, {kStarGap * kSlots, 90}, {0, 110});
@@ -75,13 +75,14 @@ void BuildStart(engine::Engine& e, GameObject& panel, const std::vector<int>& st
     records._starCoins = starCoins;
     records._dailyDate = dailyDate;
     if (dailyDate) records._bestKey = game::SavedRecords::DAILY_BEST;
-    GameObject& row = K::Placed(e, panel, "BestStars", {0.5f, 0.3f}, {60.f * kSlots, 50}, {0, 172});
+    // One line under the coins: the stars of the best, then the best itself.
+    GameObject& row = K::Placed(e, panel, "BestStars", {0.5f, 0.2f}, {44.f * kSlots, 44}, {-78, 150});
     for (int i = 0; i < kSlots; ++i) {
         GameObject& star =
-            K::Placed(e, row, "Star", {0.5f, 0.5f}, {48, 48}, {(static_cast<float>(i) - 1.f) * 60.f, 0});
+            K::Placed(e, row, "Star", {0.5f, 0.5f}, {40, 40}, {(static_cast<float>(i) - 1.f) * 44.f, 0});
         records._stars.emplace_back(&K::AddImage(star, Sprite::FromIcon(Icon::Star), Vec4(1, 1, 1, 0.22f)));
     }
-    records._bestText = &K::AddText(K::Placed(e, panel, "Best", {0.5f, 0.3f}, {320, 40}, {0, 218}), "", 28,
+    records._bestText = &K::AddText(K::Placed(e, panel, "Best", {0.5f, 0.2f}, {180, 40}, {84, 150}), "", 28,
                                     Vec4(1, 1, 1, 0.85f));
 }
 

@@ -90,10 +90,10 @@ engine::Button& ScreenKit::AddButton(engine::Engine& e, GameObject& parent, cons
 }
 
 GameObject& ScreenKit::Dialog(engine::Engine& e, GameObject& root, const char* name, const char* title,
-                              Vec4 titleColor, Vec2 cardSize) {
+                              Vec4 titleColor, Vec2 cardSize, Vec2 cardShift) {
     GameObject& panel = Filled(e, root, name);
     Backdrop(e, panel);
-    GameObject& card = Placed(e, panel, "Card", {0.5f, 0.5f}, cardSize);
+    GameObject& card = Placed(e, panel, "Card", {0.5f, 0.5f}, cardSize, cardShift);
     AddImage(card, Sprite::Solid(), Palette::PANEL, 28);
     AddText(Placed(e, card, "Title", {0.5f, 0}, {cardSize.x - 40.f, 80}, {0, 30}), title, 50, titleColor);
     return panel;

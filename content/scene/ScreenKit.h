@@ -32,10 +32,11 @@ struct ScreenKit {
     static engine::Button& AddButton(engine::Engine& e, engine::GameObject& parent, const char* name,
                                      engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 pos,
                                      engine::Vec4 color, engine::Icon icon, const char* label = nullptr);
-    /// A full-screen panel with a backdrop and a card of `cardSize` in the middle, with a
-    /// title at its top; returns the panel, the card is its last child.
+    /// A full-screen panel with a backdrop and a card of `cardSize` in the middle (moved by
+    /// `cardShift`), with a title at its top; returns the panel, the card is its last child.
     static engine::GameObject& Dialog(engine::Engine& e, engine::GameObject& root, const char* name,
-                                      const char* title, engine::Vec4 titleColor, engine::Vec2 cardSize);
+                                      const char* title, engine::Vec4 titleColor, engine::Vec2 cardSize,
+                                      engine::Vec2 cardShift = engine::Vec2(0.f));
 };
 
 }  // namespace content

@@ -1,11 +1,16 @@
 #include "content/scene/Screens.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/scene/AutoHide.h"
+#include "content/scene/CardIntro.h"
+#include "content/scene/ChaseRig.h"
+#include "content/scene/CrashCoach.h"
 #include "content/scene/Palette.h"
 #include "content/scene/PauseScreen.h"
-#include "content/scene/ScreenKit.h"
+#include "content/scene/PostPointer.h"
+#include "content/scene/SpeedLines.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -32,12 +37,103 @@ using engine::Icon;
 using engine::Sprite;
 using engine::Vec2;
 using engine::Vec4;
-using K = ScreenKit;
 
 namespace {
 
-/// The cards of the level's dialogs.
-constexpr Vec2 kDialogCard{440, 420};
+/// Draw order of the canvases: the settings column stays above every screen, so its
+/// buttons work wherever they show.
+constexpr int kZonesOrder = 0, kCueOrder = 12, kHintOrder = 15, kStartOrder = 20, kCongratsOrder = 25,
+              kDialogOrder = 30, kHudOrder = 35;
+/// The dialogs' card: narrower than the screen by the settings column on the left.
+constexpr float kCardWidth = 380.f;
+constexpr float kCardShift = 30.f;
+
+GameObject& CanvasRoot(engine::Engine& e, const char* name, int order) {
+    GameObject& o = e.CreateObject(name);
+    o.AddComponent<engine::Canvas>().sortOrder = order;
+    return o;
+}
+
+GameObject& Node(engine::Engine& e, GameObject& parent, const char* name) {
+    GameObject& o = e.CreateObject(name, &parent.transform);
+    o.AddComponent<engine::UiRect>();
+    return o;
+}
+
+engine::UiRect& RectOf(GameObject& o) { return *o.GetComponent<engine::UiRect>(); }
+
+GameObject& Placed(engine::Engine& e, GameObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 pos = {}) {
+    GameObject& o = Node(e, parent, name);
+    RectOf(o).Place(anchor, size, pos);
+    return o;
+}
+
+GameObject& Filled(engine::Engine& e, GameObject& parent, const char* name) {
+    GameObject& o = Node(e, parent, name);
+    RectOf(o).Stretch();
+    return o;
+}
+
+/// The start screen's how-to: hold anywhere to hook, let go when lined up; the half held
+/// only decides which way the hook flies when no post is in reach.
+constexpr const char* kHowTo =
+    "HOLD the screen to hook the glowing post\nand swing round it. LET GO when the road\nahead points "
+    "straight up.\n"
+    "Left or right only matters when you fling\nthe hook at a car beside you.";
+
+engine::Text& AddText(GameObject& o, std::string s, float size, Vec4 color = Palette::TEXT) {
+    auto& t = o.AddComponent<engine::Text>(std::move(s));
+    t.fontSize = size;
+    t.color = color;
+    t.effectDistance = size > 40.f ? 3.f : 2.f;
+    t.shrinkToFit = true;
+    return t;
+}
+
+engine::Image& AddImage(GameObject& o, Sprite sprite, Vec4 color, float radius = 0.f) {
+    auto& img = o.AddComponent<engine::Image>(std::move(sprite), color);
+    img.cornerRadius = radius;
+    img.preserveAspect = !img.sprite.IsSolid();
+    return img;
+}
+
+/// A dark full-screen backdrop that keeps presses from reaching the touch zones.
+void Backdrop(engine::Engine& e, GameObject& panel, float alpha = 0.55f) {
+    auto& img = AddImage(Filled(e, panel, "Backdrop"), Sprite::Solid(), Vec4(0.02f, 0.03f, 0.06f, alpha));
+    img.blocksPointer = true;
+}
+
+/// A rounded button with an icon and an optional label.
+engine::Button& AddButton(engine::Engine& e, GameObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 pos,
+                          Vec4 color, Icon icon, const char* label = nullptr) {
+    GameObject& o = Placed(e, parent, name, anchor, size, pos);
+    AddImage(o, Sprite::Solid(), color, size.y * 0.5f);
+    auto& button = o.AddComponent<engine::Button>();
+    float iconSize = size.y * 0.62f;
+    if (label) {
+        GameObject& ic = Placed(e, o, "Icon", {0, 0.5f}, {iconSize, iconSize}, {size.y * 0.3f, 0});
+        AddImage(ic, Sprite::FromIcon(icon), Palette::TEXT);
+        GameObject& tx = Node(e, o, "Label");
+        RectOf(tx).Stretch({0, 0}, {1, 1}, Vec4(size.y * 0.75f, 0, size.y * 0.3f, 0));
+        AddText(tx, label, size.y * 0.42f);
+    } else {
+        GameObject& ic = Placed(e, o, "Icon", {0.5f, 0.5f}, {iconSize, iconSize});
+        button.image = &AddImage(ic, Sprite::FromIcon(icon), Palette::TEXT);
+        // The state images of the sound and vibration buttons are swapped on the icon.
+    }
+    return button;
+}
+
+/// A panel in the middle of the screen with a title. The card leaves the left column free,
+/// where the settings buttons slide in over it.
+GameObject& Dialog(engine::Engine& e, GameObject& root, const char* name, const char* title, Vec4 titleColor) {
+    GameObject& panel = Filled(e, root, name);
+    Backdrop(e, panel);
+    GameObject& card = Placed(e, panel, "Card", {0.5f, 0.5f}, {kCardWidth, 420}, {kCardShift, 0});
+    AddImage(card, Sprite::Solid(), Palette::PANEL, 28);
+    AddText(Placed(e, card, "Title", {0.5f, 0}, {kCardWidth - 40, 80}, {0, 30}), title, 50, titleColor);
+    return panel;
+}
 
 engine::AnimationClipPtr Slide(const char* name, float from, float to) {
     auto c = std::make_shared<engine::AnimationClip>(name, 0.25f);
@@ -47,12 +143,12 @@ engine::AnimationClipPtr Slide(const char* name, float from, float to) {
 }
 
 void BuildZones(engine::Engine& e, LevelScreens& out) {
-    GameObject& root = K::CanvasRoot(e, "TouchZones", 0);
+    GameObject& root = CanvasRoot(e, "TouchZones", kZonesOrder);
     // The halves are the halves of the whole screen: thumbs rest at its very edges.
     root.GetComponent<engine::Canvas>()->fitSafeArea = false;
     auto zone = [&](const char* name, Vec2 from, Vec2 to, engine::InputKey key) {
-        GameObject& z = K::Node(e, root, name);
-        K::RectOf(z).Stretch(from, to);
+        GameObject& z = Node(e, root, name);
+        RectOf(z).Stretch(from, to);
         z.AddComponent<engine::TouchZone>().key = key;
         return &z.AddComponent<game::ClickListener>();
     };
@@ -61,10 +157,10 @@ void BuildZones(engine::Engine& e, LevelScreens& out) {
 }
 
 GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) {
-    GameObject& hud = K::CanvasRoot(e, "HUD", 10);
+    GameObject& hud = CanvasRoot(e, "HUD", kHudOrder);
     auto& panel = hud.AddComponent<game::SettingsPanel>();
 
-    GameObject& bar = K::Placed(e, hud, "ProgressBar", {0.5f, 0}, {290, 26}, {24, 40});
+    GameObject& bar = Placed(e, hud, "ProgressBar", {0.5f, 0}, {290, 26}, {24, 40});
     bar.SetTag(game::Constants::Tags::PROGRESS_BAR);
     auto& slider = bar.AddComponent<engine::Slider>();
     slider.cornerRadius = 13;
@@ -72,35 +168,30 @@ GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) 
     slider.fillColor = Palette::ACCENT;
     slider.backgroundColor = Vec4(0, 0, 0, 0.45f);
     panel._progressSlider = &bar;
-    GameObject& flag = K::Placed(e, bar, "Flag", {1, 0.5f}, {34, 34}, {30, 0});
-    K::AddImage(flag, Sprite::FromIcon(Icon::Flag), Palette::TEXT);
-    GameObject& level = K::Placed(e, hud, "LevelCounter", {0.5f, 0}, {56, 56}, {-150, 25});
-    K::AddImage(level, Sprite::FromIcon(Icon::Circle), Palette::BUTTON);
-    panel._progressBarlevelCounter = &K::AddText(K::Filled(e, level, "Number"), "1", 30);
+    GameObject& flag = Placed(e, bar, "Flag", {1, 0.5f}, {34, 34}, {30, 0});
+    AddImage(flag, Sprite::FromIcon(Icon::Flag), Palette::TEXT);
+    GameObject& level = Placed(e, hud, "LevelCounter", {0.5f, 0}, {56, 56}, {-150, 25});
+    AddImage(level, Sprite::FromIcon(Icon::Circle), Palette::BUTTON);
+    panel._progressBarlevelCounter = &AddText(Filled(e, level, "Number"), "1", 30);
 
-    GameObject& coins = K::Placed(e, hud, "DriftPoints", {1, 0}, {150, 52}, {-14, 96});
-    K::AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.4f), 26);
-    K::AddImage(K::Placed(e, coins, "Coin", {0, 0.5f}, {40, 40}, {8, 0}), Sprite::FromIcon(Icon::Coin),
-                Vec4(1));
-    GameObject& count = K::Node(e, coins, "Count");
-    K::RectOf(count).Stretch({0, 0}, {1, 1}, Vec4(52, 0, 12, 0));
-    panel._driftPoints = &K::AddText(count, "0", 32, Palette::ACCENT);
+    GameObject& coins = Placed(e, hud, "DriftPoints", {1, 0}, {150, 52}, {-14, 96});
+    AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.4f), 26);
+    AddImage(Placed(e, coins, "Coin", {0, 0.5f}, {40, 40}, {8, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
+    GameObject& count = Node(e, coins, "Count");
+    RectOf(count).Stretch({0, 0}, {1, 1}, Vec4(52, 0, 12, 0));
+    panel._driftPoints = &AddText(count, "0", 32, Palette::ACCENT);
     panel._driftPoints->alignment = engine::TextAlign::Right;
     panel._driftPointsPanel = &coins;
 
-    engine::Button& gear =
-        K::AddButton(e, hud, "Settings", {0, 0}, {60, 60}, {14, 90}, Vec4(0, 0, 0, 0.4f), Icon::Gear);
+    engine::Button& gear = AddButton(e, hud, "Settings", {0, 0}, {60, 60}, {14, 90}, Vec4(0, 0, 0, 0.4f), Icon::Gear);
     gear.Object().SetTag(Screens::SETTINGS_BUTTON_TAG);
     panel._settings = &gear;
-    GameObject& group = K::Node(e, hud, "SettingsButtons");
-    K::RectOf(group).Stretch();
+    GameObject& group = Node(e, hud, "SettingsButtons");
+    RectOf(group).Stretch();
     group.transform.SetLocalPosition({-120, 0, 0});  // hidden off the left edge until shown
-    panel._restartBtn =
-        &K::AddButton(e, group, "Restart", {0, 0}, {60, 60}, {14, 166}, Palette::BUTTON, Icon::Restart);
-    panel._vibroBtn =
-        &K::AddButton(e, group, "Vibration", {0, 0}, {60, 60}, {14, 236}, Palette::BUTTON, Icon::VibrationOn);
-    panel._soundBtn =
-        &K::AddButton(e, group, "Sound", {0, 0}, {60, 60}, {14, 306}, Palette::BUTTON, Icon::SpeakerOn);
+    panel._restartBtn = &AddButton(e, group, "Restart", {0, 0}, {60, 60}, {14, 166}, Palette::BUTTON, Icon::Restart);
+    panel._vibroBtn = &AddButton(e, group, "Vibration", {0, 0}, {60, 60}, {14, 236}, Palette::BUTTON, Icon::VibrationOn);
+    panel._soundBtn = &AddButton(e, group, "Sound", {0, 0}, {60, 60}, {14, 306}, Palette::BUTTON, Icon::SpeakerOn);
     panel._soundOn = Sprite::FromIcon(Icon::SpeakerOn);
     panel._soundOff = Sprite::FromIcon(Icon::SpeakerOff);
     panel._vibroOn = Sprite::FromIcon(Icon::VibrationOn);
@@ -110,85 +201,99 @@ GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) 
                        Slide("SettingsHide", 0, -120));
     panel._animator = &animator;
 
-    GameObject& popup = K::Placed(e, hud, "DriftPopup", {0.5f, 0}, {320, 90}, {0, 160});
+    // The popups stand below the car: the open road above it is where the posts show.
+    GameObject& popup = Placed(e, hud, "DriftPopup", {0.5f, 1}, {300, 80}, {0, -135});
     auto& bonus = hud.AddComponent<game::BonusPoints>();
-    bonus._bonusText = &K::AddText(popup, "+0", 64, Palette::ACCENT);
+    bonus._bonusText = &AddText(popup, "+0", 58, Palette::ACCENT);
     bonus._disableTime = popupHideTime;
     popup.SetActive(false);
 
-    GameObject& good = K::Placed(e, hud, "GoodDrift", {0.5f, 0}, {420, 70}, {0, 250});
-    out.goodDriftText = &K::AddText(good, "GOOD DRIFT!", 46, Vec4(0.45f, 1.f, 0.55f, 1));
+    GameObject& good = Placed(e, hud, "GoodDrift", {0.5f, 1}, {380, 60}, {0, -72});
+    out.goodDriftText = &AddText(good, "GOOD DRIFT!", 40, Vec4(0.45f, 1.f, 0.55f, 1));
     good.AddComponent<AutoHide>().seconds = 1.1f;
     good.SetActive(false);
     return hud;
 }
 
 GameObject& BuildStart(engine::Engine& e) {
-    GameObject& root = K::CanvasRoot(e, "StartScreen", 20);
+    GameObject& root = CanvasRoot(e, "StartScreen", kStartOrder);
     auto& start = root.AddComponent<game::StartDialog>();
-    GameObject& panel = K::Filled(e, root, "StartPanel");
-    K::Backdrop(e, panel, 0.35f);
+    GameObject& panel = Filled(e, root, "StartPanel");
+    Backdrop(e, panel, 0.35f);
     panel.SetTag(Screens::START_PANEL_TAG);
     start._startDialog = &panel;
+    // Everything stands above the car or below it: the car is the picture.
     start._levelText =
-        &K::AddText(K::Placed(e, panel, "Level", {0.5f, 0.3f}, {460, 110}), "LEVEL 1", 84, Palette::TEXT);
-    GameObject& coins = K::Placed(e, panel, "Coins", {0.5f, 0.3f}, {260, 64}, {0, 100});
-    K::AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 32);
-    K::AddImage(K::Placed(e, coins, "Coin", {0, 0.5f}, {48, 48}, {10, 0}), Sprite::FromIcon(Icon::Coin),
-                Vec4(1));
-    GameObject& total = K::Node(e, coins, "Total");
-    K::RectOf(total).Stretch({0, 0}, {1, 1}, Vec4(64, 0, 16, 0));
-    start._totalCoins = &K::AddText(total, "100", 38, Palette::ACCENT);
-    start._startBtn = &K::AddButton(e, panel, "StartButton", {0.5f, 0.62f}, {300, 96}, {}, Palette::BUTTON_GO,
-                                    Icon::Play, "START");
+        &AddText(Placed(e, panel, "Level", {0.5f, 0.2f}, {360, 100}), "LEVEL 1", 80, Palette::TEXT);
+    GameObject& coins = Placed(e, panel, "Coins", {0.5f, 0.2f}, {240, 60}, {0, 92});
+    AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 32);
+    AddImage(Placed(e, coins, "Coin", {0, 0.5f}, {48, 48}, {10, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
+    GameObject& total = Node(e, coins, "Total");
+    RectOf(total).Stretch({0, 0}, {1, 1}, Vec4(64, 0, 16, 0));
+    start._totalCoins = &AddText(total, "100", 38, Palette::ACCENT);
+    start._startBtn = &AddButton(e, panel, "StartButton", {0.5f, 1}, {300, 96}, {0, -110}, Palette::BUTTON_GO,
+                                 Icon::Play, "START");
     start._startBtn->key = engine::InputKey::Confirm;
-    auto& help =
-        K::AddText(K::Placed(e, panel, "Help", {0.5f, 0.82f}, {480, 120}),
-                   "Hold the LEFT or RIGHT half\nto hook the post and drift.\nLet go to drive on.", 28);
-    help.lineSpacing = 1.15f;
+    // Below the settings column when it slides in.
+    GameObject& helpBox = Placed(e, panel, "Help", {0.5f, 0.475f}, {440, 170});
+    AddImage(helpBox, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 24);
+    GameObject& helpText = Node(e, helpBox, "Text");
+    RectOf(helpText).Stretch({0, 0}, {1, 1}, Vec4(20, 12, 20, 12));
+    AddText(helpText, kHowTo, 25).lineSpacing = 1.15f;
     return panel;
 }
 
-/// The finish dialog's component (the daily track's keeps the level cycle as it is).
+/// `Finish` is the finish dialog's component (the daily track's keeps the level cycle as it is).
 template <class Finish>
-GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud) {
-    GameObject& finishRoot = K::CanvasRoot(e, "FinishScreen", 30);
+GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vector<CornerInfo>& corners) {
+    GameObject& finishRoot = CanvasRoot(e, "FinishScreen", kDialogOrder);
     auto& finish = finishRoot.AddComponent<Finish>();
-    GameObject& finishPanel =
-        K::Dialog(e, finishRoot, "FinishPanel", "FINISHED!", Palette::ACCENT, kDialogCard);
+    GameObject& finishPanel = Dialog(e, finishRoot, "FinishPanel", "FINISHED!", Palette::ACCENT);
     GameObject& card = *finishPanel.Children().back();
-    GameObject& won = K::Placed(e, card, "Won", {0.5f, 0}, {300, 90}, {0, 150});
-    K::AddImage(K::Placed(e, won, "Coin", {0, 0.5f}, {70, 70}, {10, 0}), Sprite::FromIcon(Icon::Coin),
-                Vec4(1));
-    GameObject& wonText = K::Node(e, won, "Amount");
-    K::RectOf(wonText).Stretch({0, 0}, {1, 1}, Vec4(90, 0, 0, 0));
-    finish._wonCoins = &K::AddText(wonText, "+0", 64, Palette::ACCENT);
-    finish._continueBtn = &K::AddButton(e, card, "Continue", {0.5f, 1}, {300, 90}, {0, -40},
-                                        Palette::BUTTON_GO, Icon::ArrowRight, "NEXT");
+    GameObject& won = Placed(e, card, "Won", {0.5f, 0}, {300, 90}, {0, 150});
+    AddImage(Placed(e, won, "Coin", {0, 0.5f}, {70, 70}, {10, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
+    GameObject& wonText = Node(e, won, "Amount");
+    RectOf(wonText).Stretch({0, 0}, {1, 1}, Vec4(90, 0, 0, 0));
+    finish._wonCoins = &AddText(wonText, "+0", 64, Palette::ACCENT);
+    finish._continueBtn = &AddButton(e, card, "Continue", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON_GO,
+                                     Icon::ArrowRight, "NEXT");
     finish._continueBtn->key = engine::InputKey::Confirm;
     finishPanel.SetTag(Screens::FINISH_PANEL_TAG);
     finish._finishDialog = &finishPanel;
     finish._settingsPanel = &hud;
     finishPanel.SetActive(false);
 
-    GameObject& loseRoot = K::CanvasRoot(e, "LoseScreen", 30);
+    GameObject& loseRoot = CanvasRoot(e, "LoseScreen", kDialogOrder);
     auto& lose = loseRoot.AddComponent<game::LoseDialog>();
-    GameObject& losePanel =
-        K::Dialog(e, loseRoot, "LosePanel", "CRASHED!", Palette::BUTTON_WARN, kDialogCard);
+    GameObject& losePanel = Dialog(e, loseRoot, "LosePanel", "CRASHED!", Palette::BUTTON_WARN);
     GameObject& loseCard = *losePanel.Children().back();
-    K::AddText(K::Placed(e, loseCard, "Tip", {0.5f, 0}, {400, 120}, {0, 140}),
-               "Walls are deadly.\nLet go a little sooner!", 30);
-    lose._restartBtn = &K::AddButton(e, loseCard, "Retry", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON,
-                                     Icon::Restart, "RETRY");
+    auto& coach = loseRoot.AddComponent<CrashCoach>();
+    coach.corners = corners;
+    coach.tip = &AddText(Placed(e, loseCard, "Tip", {0.5f, 0}, {kCardWidth - 40, 150}, {0, 125}),
+                         CrashCoach::Advice(CrashCoach::Cause::None), 28);
+    coach.tip->lineSpacing = 1.15f;
+    lose._restartBtn =
+        &AddButton(e, loseCard, "Retry", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON, Icon::Restart, "RETRY");
     lose._restartBtn->key = engine::InputKey::Confirm;
-    losePanel.SetTag(Screens::LOSE_PANEL_TAG);
+    // The dialog shows at the crash; its card, which carries the screen's tag, a moment later.
+    auto& intro = losePanel.AddComponent<CardIntro>();
+    intro.card = &loseCard;
+    intro.backdrop = losePanel.Children().front()->GetComponent<engine::Image>();
+    intro.button = lose._restartBtn.Get();
+    intro.tag = Screens::LOSE_PANEL_TAG;
+    losePanel.SetTag(Screens::LOSE_DIALOG_TAG);
     lose._loseDialog = &losePanel;
     losePanel.SetActive(false);
 
-    GameObject& congratsRoot = K::CanvasRoot(e, "Congrats", 25);
+    GameObject& congratsRoot = CanvasRoot(e, "Congrats", kCongratsOrder);
     auto& congrats = congratsRoot.AddComponent<game::CongratsCanvas>();
-    GameObject& nice = K::Placed(e, congratsRoot, "Nice", {0.5f, 0.42f}, {460, 110});
-    K::AddText(nice, "NICE MOVE!", 72, Vec4(0.45f, 1.f, 0.55f, 1));
+    // On a plate of its own, well inside the screen's edges, just below the HUD: the
+    // popups of a drift take the foot of the screen.
+    GameObject& nice = Placed(e, congratsRoot, "Nice", {0.5f, 0}, {340, 84}, {0, 170});
+    AddImage(nice, Sprite::Solid(), Palette::PANEL, 42);
+    GameObject& niceText = Node(e, nice, "Text");
+    RectOf(niceText).Stretch({0, 0}, {1, 1}, Vec4(28, 8, 28, 8));
+    AddText(niceText, "NICE MOVE!", 52, Vec4(0.45f, 1.f, 0.55f, 1));
     nice.AddComponent<AutoHide>().seconds = 1.5f;
     congrats._congatrsCanvas = &nice;
     nice.SetActive(false);
@@ -197,46 +302,88 @@ GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud) {
 
 }  // namespace
 
-LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime, bool daily) {
+LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime, const std::vector<CornerInfo>& corners,
+                                 bool daily) {
     LevelScreens out;
     BuildZones(e, out);
     GameObject& hud = BuildHud(e, popupHideTime, out);
     out.hud = &hud;
     out.startPanel = &BuildStart(e);
-    out.finishCard =
-        daily ? &BuildEndScreens<game::DailyFinish>(e, hud) : &BuildEndScreens<game::FinishDialog>(e, hud);
+    out.finishCard = daily ? &BuildEndScreens<game::DailyFinish>(e, hud, corners)
+                           : &BuildEndScreens<game::FinishDialog>(e, hud, corners);
     PauseScreen::Build(e, hud, out);
+    BuildSpeedLines(e);
     return out;
 }
 
 GameObject& Screens::BuildHint(engine::Engine& e, int hintId, GameObject*& hand) {
-    GameObject& root = K::CanvasRoot(e, "HintScreen", 15);
-    GameObject& box = K::Placed(e, root, "Box", {0.5f, 0.24f}, {480, 150});
-    K::AddImage(box, Sprite::Solid(), Palette::PANEL, 24);
-    const char* text = hintId == 1
-                           ? "Press the side of the screen\nwhere the car is to fling\nyour hook at it!"
-                           : "HOLD the screen to hook\nthe glowing post!";
-    K::AddText(K::Node(e, box, "Text"), text, 34).lineSpacing = 1.15f;
-    K::RectOf(*box.Children().back()).Stretch({0, 0}, {1, 1}, Vec4(16, 10, 16, 10));
+    GameObject& root = CanvasRoot(e, "HintScreen", kHintOrder);
+    GameObject& box = Placed(e, root, "Box", {0.5f, 0.24f}, {480, 150});
+    AddImage(box, Sprite::Solid(), Palette::PANEL, 24);
+    const char* text =
+        hintId == 1
+            ? "TAP the side of the screen where\nthe other car is: your hook flies\nout and knocks it aside!"
+            : "HOLD the screen to hook the\nglowing post. LET GO when the\nroad ahead points up!";
+    AddText(Node(e, box, "Text"), text, 34).lineSpacing = 1.15f;
+    RectOf(*box.Children().back()).Stretch({0, 0}, {1, 1}, Vec4(16, 10, 16, 10));
     hand = nullptr;
     if (hintId == 2) {
-        hand = &K::Placed(e, root, "Hand", {0.75f, 0.68f}, {130, 130});
-        K::AddImage(*hand, Sprite::FromIcon(Icon::Hand), Vec4(1));
+        hand = &Placed(e, root, "Hand", {0.75f, 0.68f}, {130, 130});
+        AddImage(*hand, Sprite::FromIcon(Icon::Hand), Vec4(1));
         hand->SetActive(false);
     }
     return root;
 }
 
+GameObject& Screens::BuildCues(engine::Engine& e, ChaseRig& rig) {
+    GameObject& root = CanvasRoot(e, "CueScreen", kCueOrder);
+    auto& pointer = root.AddComponent<PostPointer>();
+    GameObject& arrow = Placed(e, root, "PostArrow", {0.5f, 0.5f}, {72, 72});
+    pointer.arrow = &arrow;
+    pointer.image = &AddImage(
+        arrow, Sprite::FromTexture(PostPointer::Arrows(), {0, 0, 1.f / PostPointer::DIRECTIONS, 1}), Vec4(1));
+    pointer.image->preserveAspect = false;
+    pointer.rig = &rig;
+    arrow.SetActive(false);
+    // At the foot of the screen, below the car's popups.
+    GameObject& letGo = Placed(e, root, "LetGo", {0.5f, 1}, {280, 58}, {0, -8});
+    AddImage(letGo, Sprite::Solid(), Palette::PANEL, 29);
+    GameObject& text = Node(e, letGo, "Text");
+    RectOf(text).Stretch({0, 0}, {1, 1}, Vec4(24, 4, 24, 4));
+    AddText(text, "LET GO!", 42, Vec4(0.45f, 1.f, 0.55f, 1));
+    letGo.SetActive(false);
+    return letGo;
+}
+
+void Screens::BuildSpeedLines(engine::Engine& e) {
+    GameObject& root = CanvasRoot(e, "SpeedLines", kCueOrder - 1);
+    auto& lines = root.AddComponent<SpeedLines>();
+    // Along both edges, outside the part of the screen where the posts show.
+    constexpr int kCount = 12;
+    for (int i = 0; i < kCount; ++i) {
+        const bool left = i % 2 == 0;
+        const float k = static_cast<float>(i / 2) / (kCount / 2);
+        GameObject& streak =
+            Placed(e, root, "Streak", {0.5f, 0.5f}, {4.f + 2.f * static_cast<float>(i % 3), 80.f + 50.f * k});
+        SpeedLines::Streak s;
+        s.object = &streak;
+        s.image = &AddImage(streak, Sprite::Solid(), Vec4(1, 1, 1, 0), 2);
+        s.x = left ? 0.015f + 0.05f * k : 0.985f - 0.05f * k;
+        s.phase = std::fmod(0.37f * static_cast<float>(i) + 0.11f * k, 1.f);
+        lines.streaks.push_back(s);
+        streak.SetActive(false);
+    }
+}
+
 GameObject& Screens::BuildLoading(engine::Engine& e) {
-    GameObject& root = K::CanvasRoot(e, "LoadingScreen", 50);
-    K::AddImage(K::Filled(e, root, "Background"), Sprite::Solid(), Vec4(0.07f, 0.09f, 0.15f, 1));
-    K::AddText(K::Placed(e, root, "Title", {0.5f, 0.38f}, {480, 140}), "TETHER", 110, Palette::ACCENT);
-    K::AddText(K::Placed(e, root, "Tagline", {0.5f, 0.38f}, {480, 60}, {0, 90}), "hook  -  swing  -  let go",
-               30);
-    GameObject& bar = K::Placed(e, root, "Bar", {0.5f, 0.7f}, {360, 26});
-    K::AddImage(bar, Sprite::Solid(), Vec4(1, 1, 1, 0.15f), 13);
-    GameObject& fill = K::Filled(e, bar, "Fill");
-    auto& img = K::AddImage(fill, Sprite::Solid(), Palette::ACCENT, 13);
+    GameObject& root = CanvasRoot(e, "LoadingScreen", 50);
+    AddImage(Filled(e, root, "Background"), Sprite::Solid(), Palette::LOADING);
+    AddText(Placed(e, root, "Title", {0.5f, 0.38f}, {440, 140}), "TETHER", 110, Palette::ACCENT);
+    AddText(Placed(e, root, "Tagline", {0.5f, 0.38f}, {440, 60}, {0, 90}), "hook  -  swing  -  let go", 30);
+    GameObject& bar = Placed(e, root, "Bar", {0.5f, 0.7f}, {360, 26});
+    AddImage(bar, Sprite::Solid(), Vec4(1, 1, 1, 0.15f), 13);
+    GameObject& fill = Filled(e, bar, "Fill");
+    auto& img = AddImage(fill, Sprite::Solid(), Palette::ACCENT, 13);
     img.fillMethod = engine::FillMethod::Horizontal;
     img.fillAmount = 0.f;
     return fill;

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "content/scene/CornerInfo.h"
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -9,6 +12,8 @@ class Text;
 }
 
 namespace content {
+
+class ChaseRig;
 
 /// The screens of a level: touch zones, HUD with settings, start, finish, lose and
 /// congratulation screens, the drift popup and the good-drift label.
@@ -28,12 +33,22 @@ struct Screens {
     /// Tags of the panels, so tools can tell which screen shows.
     static constexpr const char* START_PANEL_TAG = "StartPanel";
     static constexpr const char* FINISH_PANEL_TAG = "FinishPanel";
+    /// On the lose dialog, shown at the crash.
+    static constexpr const char* LOSE_DIALOG_TAG = "LoseDialog";
+    /// On the lose dialog's card, which shows a moment after the dialog itself.
     static constexpr const char* LOSE_PANEL_TAG = "LosePanel";
 
-    /// `daily`: the daily track's finish, which leaves the level cycle as it is.
-    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime, bool daily = false);
+    /// `corners` in track order, for the lose card's advice; `daily`: the daily track's
+    /// finish, which leaves the level cycle as it is.
+    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime, const std::vector<CornerInfo>& corners,
+                                   bool daily = false);
     /// A hint screen: its canvas (returned) and, for the sling hint, the pointing hand.
     static engine::GameObject& BuildHint(engine::Engine& e, int hintId, engine::GameObject*& hand);
+    /// The screen of the timing cues: the arrow at the edge toward the next post while it
+    /// is off the screen (following `rig`), and the "LET GO" label (returned, inactive).
+    static engine::GameObject& BuildCues(engine::Engine& e, ChaseRig& rig);
+    /// Streaks down the screen's edges while a boost runs.
+    static void BuildSpeedLines(engine::Engine& e);
     /// The loading screen of Boot; returns the fill image's object.
     static engine::GameObject& BuildLoading(engine::Engine& e);
 };

@@ -51,13 +51,14 @@ std::vector<float> RoundedCoordinates(float half, float radius, int segments, fl
     return c;
 }
 
-MeshPtr BuildBox(const Vec3& size, float radius, int segments, float cell) {
+MeshPtr BuildBox(const Vec3& size, float radius, int segments, float cell, bool sidesOnly = false) {
     auto m = std::make_shared<Mesh>();
     const Vec3 half = glm::abs(size) * 0.5f;
     radius = std::clamp(radius, 0.f, std::min({half.x, half.y, half.z}));
     segments = std::max(segments, 1);
     const Vec3 inner = half - Vec3(radius);
     for (const Face& f : kFaces) {
+        if (sidesOnly && f.n.y != 0) continue;
         const float hn = Dot(glm::abs(f.n), half);
         const std::vector<float> cu = RoundedCoordinates(Dot(f.u, half), radius, segments, cell);
         const std::vector<float> cv = RoundedCoordinates(Dot(f.v, half), radius, segments, cell);
@@ -88,6 +89,10 @@ MeshPtr BuildBox(const Vec3& size, float radius, int segments, float cell) {
 
 MeshPtr MeshBuilder::Box(const Vec3& size, float cell) {
     return BuildBox(size, 0.f, 1, cell);
+}
+
+MeshPtr MeshBuilder::BoxSides(const Vec3& size, float cell) {
+    return BuildBox(size, 0.f, 1, cell, true);
 }
 
 MeshPtr MeshBuilder::RoundedBox(const Vec3& size, float radius, int segments) {

@@ -24,6 +24,9 @@ public:
     /// With `cell` above 0, each face is cut into a grid of cells at most that on a side,
     /// so light worked out at the corners still follows the eye along a long face.
     static MeshPtr Box(const Vec3& size, float cell = 0.f);
+    /// The four upright faces of Box(size, cell): a broad slab's sides without the cost of
+    /// cutting its top and bottom.
+    static MeshPtr BoxSides(const Vec3& size, float cell);
     /// A box whose edges and corners are rounded with `radius` (clamped to half the
     /// smallest side), each rounded edge made of `segments` facets.
     static MeshPtr RoundedBox(const Vec3& size, float radius, int segments = 4);

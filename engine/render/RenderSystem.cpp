@@ -1,12 +1,14 @@
 #include "engine/render/RenderSystem.h"
 
 #include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectBuilder.h"
@@ -82,22 +84,36 @@ Mat4 RenderSystem::DrawMatrix(const GameObject& object) const {
     return world;
 }
 
-bool RenderSystem::WritePng(const CapturedImage& image, const std::string& path) {
+bool RenderSystem::WritePng(const CapturedImage& image, const std::string& path, std::string* why) {
     if (image.Empty()) return false;
     std::vector<uint8_t> opaque = image.rgba;
     // The frame is composed over an opaque background; keep the file opaque too.
     for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, opaque.data(), image.width * 4) != 0;
+    // Encoded in memory and written with every step checked: stb's own file writer reports
+    // success for a file it could not fill (a full disk leaves an empty PNG).
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, opaque.data(), image.width * 4) ==
+        0)
+        return false;
+    return RegularFile::Write(path, png, why);
 }
 
-bool RenderSystem::Screenshot(const std::string& path) {
+bool RenderSystem::Screenshot(const std::string& path, std::string* why) {
     const CapturedImage image = Capture();
     if (image.Empty()) {
+        if (why) *why = "no frame has been drawn";
         LogWarning("screenshot: no frame has been drawn (the null renderer draws none)");
         return false;
     }
-    if (!WritePng(image, path)) {
-        LogWarning("screenshot: cannot write " + path);
+    std::string reason = "the image could not be encoded";
+    if (!WritePng(image, path, &reason)) {
+        if (why)
+            *why = reason;
+        else
+            LogWarning("screenshot: cannot write " + path + ": " + reason);
         return false;
     }
     return true;

@@ -54,8 +54,8 @@ public:
     CapturedImage Capture() { return _backend->Capture(); }
     /// Writes the last frame drawn as a PNG; false (with a warning) when there is none
     /// or the file cannot be written.
-    bool Screenshot(const std::string& path);
-    static bool WritePng(const CapturedImage& image, const std::string& path);
+    bool Screenshot(const std::string& path, std::string* why = nullptr);
+    static bool WritePng(const CapturedImage& image, const std::string& path, std::string* why = nullptr);
 
     /// The first enabled camera on an object tagged "MainCamera", else the first enabled one.
     Camera* MainCamera() const;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/core/Constants.h"
 #include "game/sdk/AnalyticsSdk.h"
@@ -48,8 +49,27 @@ void GameManager::InitSavedData() {
     auto read = [s](const char* key, int fallback) { return (s && s->HasKey(key)) ? s->GetInt(key) : fallback; };
     totalMoney = read(P::MONEY, Constants::IngameValues::START_MONEY);
     currentLevel = read(P::CURRENT_LEVEL, 1);
+    // Damaged or hand-edited values are mended here, where every path reads them (boot, the
+    // restart of the HUD), so none of them sees a level with no scene or a debt of coins.
+    if (totalMoney < 0) {
+        WarnOnce(_moneyWarned, "settings: Money=" + std::to_string(totalMoney) +
+                                   " is not a coin total; starting from " +
+                                   std::to_string(Constants::IngameValues::START_MONEY));
+        totalMoney = Constants::IngameValues::START_MONEY;
+    }
+    if (currentLevel < 1 || currentLevel > Constants::IngameValues::MAX_LEVELS) {
+        WarnOnce(_levelWarned,
+                 "settings: CurrentLevel=" + std::to_string(currentLevel) + " is not a level (1 to " +
+                     std::to_string(Constants::IngameValues::MAX_LEVELS) + "); playing level 1");
+        currentLevel = 1;
+    }
     isVibro = read(P::VIBRO, 1) != 0;
     isSound = read(P::SOUND, 1) != 0;
+}
+
+void GameManager::WarnOnce(bool& warned, const std::string& message) {
+    if (!warned) engine::LogWarning(message);
+    warned = true;
 }
 
 void GameManager::UpdateSavedData() {

@@ -40,7 +40,9 @@ public:
 
     /// Resets the per-level state and reloads the saved progress and the pools.
     void GameInit();
-    /// Reads "Money", "CurrentLevel", "Vibro", "Sound" (defaults for absent keys).
+    /// Reads "Money", "CurrentLevel", "Vibro", "Sound" (defaults for absent keys). A
+    /// negative Money reads as absent and a CurrentLevel outside 1 to MAX_LEVELS as level 1,
+    /// each with one warning for the life of the manager.
     void InitSavedData();
     /// Writes the four keys; Money = earnedCoins + totalMoney, saturated at the int32 range.
     void UpdateSavedData();
@@ -50,7 +52,11 @@ public:
 
 private:
     void SingletonInit();
+    static void WarnOnce(bool& warned, const std::string& message);
     engine::SettingsStore* Store() const;
+
+    bool _moneyWarned = false;
+    bool _levelWarned = false;
 };
 
 }  // namespace game

@@ -284,7 +284,7 @@ TEST(LevelLoader, RefusesAMissingFileWithItsName) {
     auto result = LoadLevelFile(FixturePath("no_such_level.toml"));
     ASSERT_TRUE(std::holds_alternative<LoadError>(result));
     EXPECT_EQ(std::get<LoadError>(result).ToString(),
-              FixturePath("no_such_level.toml") + ": cannot open the level file");
+              FixturePath("no_such_level.toml") + ": cannot read the level file: No such file or directory");
 }
 
 TEST(LevelLoader, SurvivesHostileText) {

@@ -3,6 +3,7 @@
 // and traces that are the same whatever the car looks like.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -117,22 +118,37 @@ TEST(GarageFlow, LeavingWritesTheCoinLabelAgainAndKeepsTheScene) {
     EXPECT_EQ(h.Engine().Scenes().LoadsCompleted(), loads) << "nothing changed: no rebuild";
 }
 
+/// The trace up to and including the step in which the player's car is wrecked: from then
+/// on its pieces are the look's own shapes, tumbling as such.
+std::string UpToTheCrash(const std::string& trace) {
+    static const std::regex wrecked(R"("player":\{[^}]*"alive":false)");
+    size_t at = 0;
+    while (at < trace.size()) {
+        const size_t end = trace.find('\n', at);
+        const std::string line = trace.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (std::regex_search(line, wrecked)) return trace.substr(0, end == std::string::npos ? trace.size() : end);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return trace;
+}
+
 TEST(GarageFlow, EveryLookDrivesTheSameTrace) {
     auto traceWith = [](int car, const std::vector<std::string>& level) {
         TempDir dir;
         dir.Write("settings", "Cars=1073741823\nCar=" + std::to_string(car) + "\n");
         std::vector<std::string> args = level;
-        args.insert(args.end(), {"--headless", "--autoplay", "--seed", "1", "--data-dir", dir.Path(),
-                                 "--trace", dir.File("trace")});
+        args.insert(args.end(), {"--headless", "--autoplay", "--seed", "1", "--data-dir", dir.Path(), "--trace",
+                                 dir.File("trace")});
         auto run = TetherProcess::Run(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        return ReadText(dir.File("trace"));
+        return UpToTheCrash(ReadText(dir.File("trace")));
     };
     for (const auto& level : {std::vector<std::string>{"--level", "2"},
                               std::vector<std::string>{"--level-file", FixturePath("wall_ahead")}}) {
         SCOPED_TRACE(level.back());
         const std::string coupe = traceWith(0, level);
-        ASSERT_FALSE(coupe.empty());
+        ASSERT_GT(coupe.size(), 10000u);
         for (int car : {14, 21, 33, 40, 52}) EXPECT_TRUE(traceWith(car, level) == coupe) << "Car=" << car;
     }
 }

@@ -98,17 +98,17 @@ void PrintTo(const Shot& s, std::ostream* os) {
 }
 
 // Where the screens put their parts (content/scene/Screens.cpp).
-const Probe kStartButton{"the green start button", 150, 555, 390, 615, Hue::Green, 0.5};
-const Probe kNoStartButton{"no start button", 150, 555, 390, 615, Hue::Green, 0.0, 0.05};
-const Probe kDriftPopup{"the yellow drift points", 190, 170, 350, 230, Hue::Yellow, 0.1};
+const Probe kStartButton{"the green start button", 150, 770, 390, 800, Hue::Green, 0.5};
+const Probe kNoStartButton{"no start button", 150, 770, 390, 800, Hue::Green, 0.0, 0.05};
+const Probe kDriftPopup{"the yellow drift points", 200, 765, 340, 805, Hue::Yellow, 0.1};
 // The finish card is taller than the others: stars, the coins, the breakdown and the best.
-const Probe kFinishTitle{"the yellow FINISHED! title", 130, 165, 410, 215, Hue::Yellow, 0.15};
-const Probe kNoRedFinishTitle{"no red title", 130, 165, 410, 215, Hue::Red, 0.0, 0.01};
-const Probe kFinishStars{"the yellow stars", 130, 235, 410, 305, Hue::Yellow, 0.1};
-const Probe kNextButton{"the green next button", 150, 725, 390, 785, Hue::Green, 0.5};
-const Probe kNoRedTitle{"no red title", 130, 315, 410, 365, Hue::Red, 0.0, 0.01};
-const Probe kLoseTitle{"the red CRASHED! title", 130, 315, 410, 365, Hue::Red, 0.15};
-const Probe kNoYellowTitle{"no yellow title", 130, 315, 410, 365, Hue::Yellow, 0.0, 0.01};
+const Probe kFinishTitle{"the yellow FINISHED! title", 160, 165, 440, 215, Hue::Yellow, 0.15};
+const Probe kNoRedFinishTitle{"no red title", 160, 165, 440, 215, Hue::Red, 0.0, 0.01};
+const Probe kFinishStars{"the yellow stars", 160, 235, 440, 305, Hue::Yellow, 0.1};
+const Probe kNextButton{"the green next button", 180, 725, 420, 785, Hue::Green, 0.5};
+const Probe kNoRedTitle{"no red title", 160, 315, 440, 365, Hue::Red, 0.0, 0.01};
+const Probe kLoseTitle{"the red CRASHED! title", 160, 315, 440, 365, Hue::Red, 0.15};
+const Probe kNoYellowTitle{"no yellow title", 160, 315, 440, 365, Hue::Yellow, 0.0, 0.01};
 
 class Screenshot : public ::testing::TestWithParam<Shot> {};
 
@@ -160,6 +160,31 @@ INSTANTIATE_TEST_SUITE_P(
                            false,
                            {kLoseTitle, kNoYellowTitle, kNoStartButton}}),
     [](const auto& info) { return info.param.name; });
+
+// A screenshot that cannot be written is reported as such (not as a headless run) and the
+// run exits non-zero; no empty PNG passes for one.
+TEST(ScreenshotWrite, AFullDiskIsReportedAndTheRunExitsNonZero) {
+    TempDir dir;
+    auto run = TetherProcess::Run(
+        {"--offscreen", "--frames", "30", "--data-dir", dir.Path(), "--screenshot", "/dev/full"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("could not write the screenshot /dev/full: No space left on device"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("draws nothing"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("could not write"), run.err.rfind("could not write")) << "reported twice:\n"
+                                                                                 << run.err;
+}
+
+TEST(ScreenshotWrite, AnOffscreenRunWritesAWholePng) {
+    TempDir dir;
+    auto run = TetherProcess::Run(
+        {"--offscreen", "--frames", "30", "--data-dir", dir.Path(), "--screenshot", dir.File("shot.png")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const Picture picture = Picture::Load(dir.File("shot.png"));
+    EXPECT_GT(picture.width, 0);
+    EXPECT_GT(picture.height, 0);
+}
 
 }  // namespace
 }  // namespace e2e

@@ -22,6 +22,7 @@ struct Target {
 
 const Target kTargets[] = {
     {"level_loader", fuzz::LevelLoader},
+    {"level_scene", fuzz::LevelScene},
     {"settings_parse", fuzz::SettingsParse},
     {"settings_file", fuzz::SettingsFile},
 };

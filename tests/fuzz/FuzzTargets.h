@@ -11,6 +11,8 @@ namespace fuzz {
 
 /// content::ParseLevel on the bytes as a level file; a level it accepts is laid out too.
 int LevelLoader(const uint8_t* data, size_t size);
+/// A level ParseLevel accepts, built as a scene on a headless engine.
+int LevelScene(const uint8_t* data, size_t size);
 /// engine::SettingsStore::Parse on the bytes, and a round trip through Serialize.
 int SettingsParse(const uint8_t* data, size_t size);
 /// A SettingsStore reading the bytes as its file, then writing it back.

@@ -32,6 +32,7 @@ public:
         std::filesystem::remove_all(_dir, ec);
     }
     std::string File() const { return _dir + "/settings"; }
+    const std::string& Dir() const { return _dir; }
 
 private:
     std::string _dir;
@@ -71,8 +72,8 @@ int SettingsFile(const uint8_t* data, size_t size) {
 
     const std::string written = ReadAll(path);
     FUZZ_CHECK(written == engine::SettingsStore::Serialize(expected));
-    struct stat st;
-    FUZZ_CHECK(::stat((path + ".tmp").c_str(), &st) != 0);
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Dir()))
+        FUZZ_CHECK(!engine::SettingsStore::IsTemporaryName(entry.path().filename().string(), "settings"));
 
     const engine::SettingsStore again(path);
     for (const auto& [key, value] : expected) FUZZ_CHECK(again.HasKey(key) && again.GetInt(key) == value);

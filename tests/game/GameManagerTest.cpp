@@ -31,13 +31,47 @@ TEST_F(GameManagerTest, FirstRunWithAnEmptyStoreGivesTheDefaults) {
     EXPECT_EQ(gm.earnedCoins, 0);
 }
 
-TEST_F(GameManagerTest, StoredValuesAreTakenAsTheyAre) {
-    Store(*e).SetInt("Money", 5);
-    Store(*e).SetInt("CurrentLevel", 9);
-    GameManager& gm = AddGameManager(*e);
-    EXPECT_EQ(gm.totalMoney, 5);
-    EXPECT_EQ(gm.currentLevel, 9);
+struct StoredCase {
+    int money, level;          // as stored
+    int readMoney, readLevel;  // as the game reads them
+    int warnings;
+};
+void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << "Money=" << c.money << " CurrentLevel=" << c.level;
 }
+
+class StoredValues : public GameManagerTest, public ::testing::WithParamInterface<StoredCase> {};
+
+// Values in range are taken as they are; a level with no scene or a negative coin total is
+// damage, mended where it is read (with one warning each), so the restart of the HUD, which
+// reads the save again, sees the same.
+TEST_P(StoredValues, AreTakenInRangeAndMendedOutsideItOnEveryRead) {
+    const StoredCase c = GetParam();
+    Store(*e).SetInt("Money", c.money);
+    Store(*e).SetInt("CurrentLevel", c.level);
+    ::testing::internal::CaptureStderr();
+    GameManager& gm = AddGameManager(*e);
+    EXPECT_EQ(gm.totalMoney, c.readMoney);
+    EXPECT_EQ(gm.currentLevel, c.readLevel);
+    gm.GameInit();  // what the HUD's restart does
+    EXPECT_EQ(gm.totalMoney, c.readMoney);
+    EXPECT_EQ(gm.currentLevel, c.readLevel);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    int warnings = 0;
+    for (size_t at = err.find("settings:"); at != std::string::npos; at = err.find("settings:", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, c.warnings) << err;
+    gm.UpdateSavedData();
+    EXPECT_EQ(Store(*e).GetInt("CurrentLevel"), c.readLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, StoredValues,
+                         ::testing::Values(StoredCase{5, 6, 5, 6, 0}, StoredCase{0, 1, 0, 1, 0},
+                                           StoredCase{std::numeric_limits<int32_t>::max(), 3,
+                                                      std::numeric_limits<int32_t>::max(), 3, 0},
+                                           StoredCase{5, 9, 5, 1, 1}, StoredCase{5, 0, 5, 1, 1},
+                                           StoredCase{5, -3, 5, 1, 1}, StoredCase{-1, 2, 100, 2, 1},
+                                           StoredCase{std::numeric_limits<int32_t>::min(), 7, 100, 1, 2}));
 
 struct SwitchCase {
     int stored;

@@ -37,7 +37,7 @@ TEST_F(GarageTest, APurchasePaysFromTheBankedTotalAndStoresAllThreeKeys) {
         {"the unbanked coins stay where they are", 900, 400, 600, Garage::Purchase::Bought, 300},
         {"down to exactly 0", 600, 0, 600, Garage::Purchase::Bought, 0},
         {"never below 0", 599, 0, 600, Garage::Purchase::TooPoor, 599},
-        {"a negative total buys nothing", -50, 0, 1, Garage::Purchase::TooPoor, -50},
+        {"nothing banked buys nothing", 0, 0, 1, Garage::Purchase::TooPoor, 0},
     };
     const int item = Garage::ItemOf(2, 3);
     for (const Purchase& c : cases) {

@@ -301,6 +301,32 @@ TEST_F(ScreensTest, TheHudRestartClearsTheCoins) {
     EXPECT_TRUE(s.startPanel->ActiveSelf());
 }
 
+// A saved level with no scene is read as level 1 wherever the save is read: at boot, by the
+// HUD's restart and by the finish, so the start screen never names it and Continue moves on.
+TEST_F(ScreensTest, ASavedLevelPastTheLastIsLevelOneThroughRestartAndFinish) {
+    ::testing::internal::CaptureStderr();
+    Boot(9, 100);
+    EXPECT_EQ(gm->currentLevel, 1);
+    Load(1);
+    EXPECT_EQ(s.levelText->GetText(), "LEVEL 1");
+    s.startBtn->Click();
+    s.restartHud->Click();
+    Frames(3);
+    EXPECT_EQ(e->Scenes().ActiveSceneName(), "Level_1");
+    EXPECT_EQ(gm->currentLevel, 1);
+    EXPECT_EQ(s.levelText->GetText(), "LEVEL 1");
+    s.startBtn->Click();
+    EventManager::OnShowFinishDialog();
+    EXPECT_EQ(Store(*e).GetInt("CurrentLevel"), 2);
+    s.continueBtn->Click();
+    Frames(2);
+    EXPECT_EQ(e->Scenes().ActiveSceneName(), "Level_2");
+    EXPECT_EQ(s.levelText->GetText(), "LEVEL 2");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("CurrentLevel=9"), err.rfind("CurrentLevel=9")) << "warned more than once:\n" << err;
+    EXPECT_NE(err.find("CurrentLevel=9"), std::string::npos) << err;
+}
+
 TEST_F(ScreensTest, OnlyTheFinishDialogHidesTheHud) {
     Boot();
     Load(1);

@@ -127,7 +127,9 @@ TEST(KillDuringSave, EveryKillLeavesTheOldOrTheNewSave) {
         const char read = ReadBack(path, a, b);
         EXPECT_EQ(read, text == textA ? 'A' : 'B') << "kill " << kill;
         ++seen[read == 'A' ? 0 : read == 'B' ? 1 : 2];
-        if (std::filesystem::exists(path + ".tmp")) ++cutMidWrite;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (engine::SettingsStore::IsTemporaryName(entry.path().filename().string(), "settings"))
+                ++cutMidWrite;
         if (!whole) break;
     }
     std::cout << "[ kills    ] " << kKills << ": old/new save A " << seen[0] << ", B " << seen[1]

@@ -587,6 +587,44 @@ test('a first visit on slow phone networks', async () => {
   }
 });
 
+test('a tab never saves over progress another tab saved after it started', async () => {
+  const firstWarnings = [];
+  page.on('console', (m) => {
+    if (m.text().includes('another tab')) firstWarnings.push(m.text());
+  });
+  const keyAndCopy = () => {
+    for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i);
+      if (key.startsWith('tether:')) return [key, localStorage.getItem(key)];
+    }
+    return [null, null];
+  };
+  const [key, copy] = await page.evaluate(keyAndCopy);
+  assert.ok(key, 'this tab has saved before');
+
+  // Another tab of the site saves newer progress (more coins) and is closed again.
+  const other = await context.newPage();
+  await other.goto(`${baseUrl}/index.html?seed=7`);
+  const newer = copy.replace(/^Money=.*$/m, '') .replace(/\n*$/, '\n') + 'Money=4321\n';
+  await other.evaluate(([k, v]) => localStorage.setItem(k, v), [key, newer]);
+  await other.close();
+
+  // This tab, started before that save, turns a switch: its save must leave the copy alone.
+  await page.bringToFront();
+  // The start screen covers the settings button: race first, as a player would.
+  await pressButton('start');
+  const s = await waitForState((st) => st.playing, 'the race to start');
+  await pressButton('settings');
+  await waitForState((st) => st.buttons.vibration && st.buttons.vibration.x > 0, 'the settings panel to open');
+  await sleep(400);
+  await pressButton('vibration');
+  await waitForState((st) => st.vibro !== s.vibro, 'the vibration switch to change');
+  await waitForState(() => true, 'a frame');
+  await sleep(300);
+  assert.equal((await page.evaluate(keyAndCopy))[1], newer, 'the older tab wrote over the newer save');
+  assert.equal(firstWarnings.length, 1, `said once: ${JSON.stringify(firstWarnings)}`);
+});
+
 test('the console shows no errors', () => {
   assert.deepEqual(consoleErrors, []);
 });

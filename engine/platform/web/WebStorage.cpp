@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -45,16 +47,32 @@ void MakeParents(const std::string& path) {
         if (path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
 }
 
+/// The kept copy of a key as it stands now; nothing when there is none.
+std::optional<std::string> Stored(const std::string& key) {
+    char* text = tether_storage_get(key.c_str());
+    if (!text) return std::nullopt;
+    std::string s(text);
+    std::free(text);
+    return s;
+}
+
+/// What this page last read from or wrote to each key: another tab of the same site shares
+/// the storage, and a copy that changed since was written by it.
+std::map<std::string, std::optional<std::string>>& Known() {
+    static std::map<std::string, std::optional<std::string>> known;
+    return known;
+}
+
 }  // namespace
 
 bool WebStorage::Restore(const std::string& path) {
     if (path.empty()) return false;
-    char* text = tether_storage_get(KeyFor(path).c_str());
+    const std::optional<std::string> text = Stored(KeyFor(path));
+    Known()[KeyFor(path)] = text;
     if (!text) return false;
     MakeParents(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    std::free(text);
+    out << *text;
     return static_cast<bool>(out);
 }
 
@@ -64,7 +82,23 @@ bool WebStorage::Save(const std::string& path) {
     if (!in) return false;
     std::stringstream text;
     text << in.rdbuf();
-    if (tether_storage_set(KeyFor(path).c_str(), text.str().c_str())) return true;
+    const std::string key = KeyFor(path);
+    // Another tab saved since this one read the copy: its progress is newer than what this
+    // tab started from, so this tab keeps its own in memory and leaves the copy alone.
+    static bool yielded = false;
+    auto known = Known().find(key);
+    if (known != Known().end() && Stored(key) != known->second) {
+        if (!yielded)
+            LogWarning(
+                "storage: another tab has saved progress since this one started; progress made in this tab "
+                "will not be saved (reload it to play on from there)");
+        yielded = true;
+        return false;
+    }
+    if (tether_storage_set(key.c_str(), text.str().c_str())) {
+        Known()[key] = text.str();
+        return true;
+    }
     if (!warned)
         LogWarning(
             "storage: the browser keeps no local storage for this page; settings last until it closes");
