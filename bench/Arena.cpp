@@ -62,6 +62,7 @@ void BuildArena(engine::Engine& e, int bots, int posts) {
 
     GameObject& ground = e.CreateObject("Ground");
     ground.transform.SetPosition(Vec3(0.f, -0.5f, 0.f));
+    ground.SetLayer(content::Layers::GROUND);
     auto& gc = ground.AddComponent<engine::BoxCollider>();
     gc.size = Vec3(8000.f, 1.f, 8000.f);
     gc.material.friction = 0.f;

@@ -129,6 +129,9 @@ void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size, const 
 
 void BuildTrack(engine::Engine& e, const TrackLayout& L) {
     GameObject& ground = Placed(e, "Ground", L.ground);
+    // A layer of its own: every car's crash sensor rests on it, and a pair the crash
+    // detector would only ignore is never worked out step after step.
+    ground.SetLayer(Layers::GROUND);
     auto& gc = ground.AddComponent<engine::BoxCollider>();
     gc.size = L.ground.size;
     gc.material.friction = 0.f;

@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,14 @@ constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 constexpr float kBoundsPrediction = 0.5f;  // measured: a level steps about a fifth faster
 constexpr size_t kFirstColliders = 1024;  // a level with its cars and hooks fits
 constexpr size_t kSpareRecords = 32;       // hooks join the world at their first throw
+
+// Bullet makes and drops small records all through a race (tree nodes as things start and
+// stop moving, the pair records of compound shapes as cars meet, the objects of hooks); its
+// allocator is a process-wide setting, taken before the first world allocates anything, so
+// every block it frees is one this pool gave out.
+void* BulletAllocate(size_t size) { return BlockPool::Allocate(size); }
+void BulletFree(void* block) { BlockPool::Free(block); }
+[[maybe_unused]] const bool kBulletPooled = (btAlignedAllocSetCustom(&BulletAllocate, &BulletFree), true);
 
 // Children of one compound may sit on different layers: the matrix is applied child by child.
 bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
