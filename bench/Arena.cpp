@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Headless.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Constants.h"
@@ -81,6 +82,7 @@ void BuildArena(engine::Engine& e, int bots, int posts) {
 Arena::Arena(int bots, int posts) {
     ResetGlobals();
     _engine = engine::MakeHeadlessEngine(1, "");
+    if (auto* render = _engine->FindSystem<engine::RenderSystem>()) render->SetUnseen(true);  // as --headless
     if (auto* physics = _engine->FindSystem<engine::PhysicsWorld>()) content::Layers::Apply(*physics);
     _engine->Scenes().Register("Arena", {[bots, posts](engine::Engine& e) { BuildArena(e, bots, posts); }});
     _engine->Scenes().Load("Arena");

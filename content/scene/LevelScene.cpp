@@ -14,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/Constants.h"
 #include "game/grappling/GrapPoint.h"
 #include "game/track/ActiveWall.h"
@@ -127,6 +128,39 @@ void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size, const 
     AddMesh(ground, sides, grass);
 }
 
+void BuildWalls(engine::Engine& e, const TrackLayout& L) {
+    // Long, but cut along their length, so lit and fogged at the corners; their undersides
+    // rest on the ground and are never seen.
+    auto wallMaterial = CornerLit(Vec4(1), 0);
+    auto wallMesh = [](const Vec3& size) {
+        return MeshBuilder::WithoutFacing(*MeshBuilder::Box(size, kWallCell), -kUp);
+    };
+    for (const Box& w : L.walls) {
+        GameObject& wall = Placed(e, "Wall", w);
+        wall.SetTag(game::Constants::Tags::WALL);
+        wall.SetLayer(Layers::WORLD);
+        auto& c = wall.AddComponent<engine::BoxCollider>();
+        c.size = w.size + Vec3(0, 1.f, 0);  // reaching into the ground: nothing slips under a wall
+        c.center = {0, -0.5f, 0};
+        c.material.friction = 0.f;
+        AddMesh(wall,
+                MeshBuilder::Merge({
+                    {wallMesh(w.size - Vec3(0, 0.2f, 0)), MeshBuilder::Placement({0, -0.1f, 0}), Palette::WALL},
+                    {wallMesh({w.size.x + 0.05f, 0.2f, w.size.z + 0.05f}),
+                     MeshBuilder::Placement({0, w.size.y * 0.5f - 0.1f, 0}), Palette::WALL_TOP},
+                }),
+                wallMaterial);
+    }
+}
+
+// Whether anyone will see the level: a headless run leaves out the meshes that are only
+// drawn (ground, road, paint, scenery), the bulk of a level's load. Walls, posts and cars
+// keep theirs: the game reads their bounds.
+bool Drawn(const engine::Engine& e) {
+    const auto* render = e.FindSystem<engine::RenderSystem>();
+    return !render || !render->Unseen();
+}
+
 void BuildTrack(engine::Engine& e, const TrackLayout& L) {
     GameObject& ground = Placed(e, "Ground", L.ground);
     // A layer of its own: every car's crash sensor rests on it, and a pair the crash
@@ -135,6 +169,10 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
     auto& gc = ground.AddComponent<engine::BoxCollider>();
     gc.size = L.ground.size;
     gc.material.friction = 0.f;
+    if (!Drawn(e)) {
+        BuildWalls(e, L);
+        return;
+    }
     BuildGround(e, ground, L.ground.size, ground.transform.LocalToWorld(), L.road);
 
     // The road a hair above the ground, one mesh a piece; drawn after what stands on it.
@@ -168,33 +206,13 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L) {
     }
     if (!parts.empty()) AddMesh(e.CreateObject("RoadLines"), MeshBuilder::Merge(parts), CornerLit(Vec4(1), 0));
 
-    // Long, but cut along their length, so lit and fogged at the corners; their undersides
-    // rest on the ground and are never seen.
-    auto wallMaterial = CornerLit(Vec4(1), 0);
-    auto wallMesh = [](const Vec3& size) {
-        return MeshBuilder::WithoutFacing(*MeshBuilder::Box(size, kWallCell), -kUp);
-    };
-    for (const Box& w : L.walls) {
-        GameObject& wall = Placed(e, "Wall", w);
-        wall.SetTag(game::Constants::Tags::WALL);
-        wall.SetLayer(Layers::WORLD);
-        auto& c = wall.AddComponent<engine::BoxCollider>();
-        c.size = w.size + Vec3(0, 1.f, 0);  // reaching into the ground: nothing slips under a wall
-        c.center = {0, -0.5f, 0};
-        c.material.friction = 0.f;
-        AddMesh(wall,
-                MeshBuilder::Merge({
-                    {wallMesh(w.size - Vec3(0, 0.2f, 0)), MeshBuilder::Placement({0, -0.1f, 0}), Palette::WALL},
-                    {wallMesh({w.size.x + 0.05f, 0.2f, w.size.z + 0.05f}),
-                     MeshBuilder::Placement({0, w.size.y * 0.5f - 0.1f, 0}), Palette::WALL_TOP},
-                }),
-                wallMaterial);
-    }
+    BuildWalls(e, L);
 }
 
 /// Trees and rocks on the grass around the track, in one mesh: the world reads at a glance
 /// and the speed shows against them. Placed on a jittered grid, never on a road piece.
 void BuildScenery(engine::Engine& e, const TrackLayout& L) {
+    if (!Drawn(e)) return;
     // Hundreds stand in view at once: as few sides as still read as a round pine, and
     // nothing the camera above never sees (the undersides, the trunk's top in the crown).
     const auto open = [](const engine::MeshPtr& m) { return MeshBuilder::WithoutFacing(*m, -kUp); };

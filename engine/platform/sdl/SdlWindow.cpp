@@ -40,14 +40,15 @@ bool StartVideo(bool offscreen, std::string& driver) {
     return true;
 }
 
-// llvmpipe, the software GL, starts a thread per core by default. A frame of this game
-// is small enough that four draw it in a fraction of its time, and fewer threads to wake
-// and wait for take about a fifth off the work of a frame. Only llvmpipe reads the variable,
-// when the context is made; a value the user set stays.
+// llvmpipe, the software GL, starts a thread per core by default. A frame of this game is
+// small: one rasteriser thread draws it with the least work (measured at 540 x 960 on level
+// 6: 7.6 ms of CPU a frame on one thread, 9.7 on two, 9.9 on four), since every further
+// thread adds its share of binning, waking and waiting, and one still keeps 60 frames a
+// second in a window. Only llvmpipe reads the variable, when the context is made; a value
+// the user set stays.
 void LimitSoftwareRasteriserThreads() {
 #if !defined(_WIN32)
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, 4u)).c_str(), 0);
+    setenv("LP_NUM_THREADS", "1", 0);
 #endif
 }
 
