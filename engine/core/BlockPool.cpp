@@ -1,5 +1,6 @@
 #include "engine/core/BlockPool.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -10,9 +11,22 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kAlign = 16;
-constexpr std::size_t kLargest = 4096;            // bigger blocks are rare and long-lived
-constexpr std::size_t kClasses = kLargest / kAlign;  // one per multiple of 16 bytes
+constexpr std::size_t kSmallest = 4096;                  // one class per multiple of 16 bytes up to here,
+constexpr std::size_t kSmallClasses = kSmallest / kAlign;  // then one per power of two
+constexpr int kLargestLog2 = 20;                          // bigger blocks are rare and long-lived
+constexpr std::size_t kClasses = kSmallClasses + (kLargestLog2 - 12);
 constexpr uint32_t kLarge = UINT32_MAX;
+
+// The size class of a request and the bytes a block of that class holds.
+std::size_t ClassOf(std::size_t size) {
+    if (size <= kSmallest) return size == 0 ? 0 : (size - 1) / kAlign;
+    const int log2 = std::bit_width(size - 1);  // 2^log2 >= size
+    return log2 > kLargestLog2 ? kClasses : kSmallClasses + static_cast<std::size_t>(log2 - 13);
+}
+
+std::size_t ClassBytes(std::size_t index) {
+    return index < kSmallClasses ? (index + 1) * kAlign : std::size_t{1} << (index - kSmallClasses + 13);
+}
 
 // Sits in front of every block, 16 bytes so the block stays aligned.
 struct alignas(kAlign) Header {
@@ -36,7 +50,7 @@ constinit Pool g_pool;
 }  // namespace
 
 void* BlockPool::Allocate(std::size_t size) {
-    const std::size_t index = size == 0 ? 0 : (size - 1) / kAlign;
+    const std::size_t index = ClassOf(size);
     if (index >= kClasses) {
         auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + size));
         if (!h) throw std::bad_alloc();
@@ -51,7 +65,7 @@ void* BlockPool::Allocate(std::size_t size) {
         }
         ++g_pool.made;
     }
-    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + (index + 1) * kAlign));
+    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + ClassBytes(index)));
     if (!h) throw std::bad_alloc();
     h->sizeClass = static_cast<uint32_t>(index);
     return h + 1;

@@ -6,8 +6,9 @@ namespace engine {
 /// A process-wide recycler of small heap blocks, for what is made and dropped again and
 /// again while a race runs (routine frames, the physics library's pair and tree records):
 /// a freed block waits on the list of its size class for the next request of that size, so
-/// after the first moments of play such churn no longer reaches malloc. Blocks are 16-byte
-/// aligned; large requests go straight to malloc. Thread-safe. The pool keeps its peak: what
+/// after the first moments of play such churn no longer reaches malloc (also the arrays that
+/// grow as a race gets crowded, up to a megabyte). Blocks are 16-byte aligned; larger
+/// requests go straight to malloc. Thread-safe. The pool keeps its peak: what
 /// it holds goes back to the system only at exit.
 class BlockPool {
 public:

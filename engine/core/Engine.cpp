@@ -31,6 +31,7 @@ Engine::Engine(uint64_t seed) : _random(seed), _scenes(*this) {
     // in the middle of one.
     _routines.reserve(256);
     _childStack.reserve(64);
+    _touched.reserve(kFirstTouched);
 }
 
 Engine::~Engine() { Shutdown(); }
@@ -389,6 +390,24 @@ void Engine::ProcessDestruction() {
             }
     }
     if (any) EraseDeadObjects();
+    // With no physics world to take them, the changed transforms would pile up holes.
+    if (_touched.size() > 2 * _objects.size() + 1024) {
+        std::erase(_touched, nullptr);
+        for (size_t i = 0; i < _touched.size(); ++i) _touched[i]->_touchSlot = static_cast<int64_t>(i);
+    }
+}
+
+void Engine::TakeTouchedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(_touched);  // both keep their room
+    std::erase(out, nullptr);
+    for (Transform* t : out) t->_touchSlot = Transform::kNoSlot;
+}
+
+void Engine::ForgetTouched(Transform& t) {
+    if (t._touchSlot == Transform::kNoSlot) return;
+    _touched[static_cast<size_t>(t._touchSlot)] = nullptr;
+    t._touchSlot = Transform::kNoSlot;
 }
 
 void Engine::EraseDeadObjects() {

@@ -12,6 +12,7 @@
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/ComponentCast.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
@@ -128,6 +129,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     for (uint32_t& row : layerRows) row = ~0u;
     colliders.reserve(kFirstColliders);
     spareRecords.reserve(kFirstColliders);
+    touched.reserve(Engine::kFirstTouched);
+    movedBodies.reserve(kFirstColliders);
+    movedColliders.reserve(kFirstColliders);
     world.setGravity(btVector3(0.f, -9.81f, 0.f));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders sleep and keep their bounds; only what moves is updated, and the
@@ -170,6 +174,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
     ColliderRecord& r = *owned;
     r.collider = &c;
     r.world = this;
+    if (!engine) engine = &c.GetEngine();
     r.serial = nextSerial++;
     r.desc = c.Shape();
     r.trigger = c.isTrigger;
@@ -214,7 +219,9 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
     auto owned = std::make_unique<BodyRecord>();
     BodyRecord& b = *owned;
     b.rb = &rb;
+    b.serial = nextSerial++;
     b.object = &rb.Object();
+    if (!engine) engine = &rb.GetEngine();
     b.compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, kMinMass), nullptr, b.compound.get());
     b.body = std::make_unique<btRigidBody>(info);
@@ -437,85 +444,132 @@ void PhysicsWorldImpl::Sync(bool step) {
                 AddStandalone(*r);
             }
         for (auto& b : bodies) RebuildCompound(*b);
+        SweepAll(step);
+    } else if (step || !engine) {
+        SweepAll(step);
+    } else {
+        SyncMoved();
     }
+    syncedStamp = Transform::LatestStamp();
+}
 
-    for (auto& bp : bodies) {
-        BodyRecord& b = *bp;
-        const Rigidbody& rb = *b.rb;
-        if (step &&
-            (rb.mass != b.mass || !(rb.constraints == b.constraints) || rb.useGravity != b.useGravity))
-            ApplySettings(b);
-        Transform& t = b.object->transform;
-        uint64_t stamp = t.ChangeStamp();
-        if (stamp == b.stamp) continue;
-        b.stamp = stamp;
-        Vec3 p = t.Position();
-        Quat q = t.Rotation();
-        if (SamePose(p, q, b.syncedPosition, b.syncedRotation)) continue;
-        // Code moved the body: it jumps there and keeps its velocity.
-        b.syncedPosition = p;
-        b.syncedRotation = q;
-        btTransform pose = MakeBtTransform(p, q);
-        b.body->setWorldTransform(pose);
-        b.body->setInterpolationWorldTransform(pose);
-        if (!step) world.updateSingleAabb(b.body.get());  // a step updates moving bounds itself
-    }
+void PhysicsWorldImpl::SweepAll(bool step) {
+    // Whatever changed is found here; the list of changed transforms is no longer needed.
+    if (engine) engine->TakeTouchedTransforms(touched);
+    for (auto& bp : bodies) SyncBody(*bp, step);
     if (!step && boundsStale) {
         for (auto& b : bodies) world.updateSingleAabb(b->body.get());
         boundsStale = false;
     }
+    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i], step);
+}
 
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderRecord& r = *colliders[i];
-        Collider& c = *r.collider;
-        const Transform& t = c.GetTransform();
-        if (step) {
-            ColliderShape desc = c.Shape();
-            if (!(desc == r.desc) || c.isTrigger != r.trigger || c.Object().Layer() != r.layer) {
-                r.desc = std::move(desc);
-                r.trigger = c.isTrigger;
-                r.layer = c.Object().Layer();
-                r.scale = AbsScale(t);
-                Rebuild(r);
-                r.settled = true;
-                continue;
-            }
-        }
-        uint64_t stamp = t.ChangeStamp();
-        if (stamp != r.stamp) {
-            r.stamp = stamp;
-            Vec3 scale = AbsScale(t);
-            if (!Near(scale, r.scale, 1e-6f)) {
-                r.scale = scale;
-                Rebuild(r);
-            } else if (r.object) {
-                btTransform pose = ColliderWorldPose(r);
-                if (!SamePose(pose, r.pose)) {
-                    if (!r.DynamicSide() && r.settled) {
-                        // A static collider moved by code is kinematic from now on.
-                        world.removeCollisionObject(r.object.get());
-                        r.object.reset();
-                        r.kinematic = true;
-                        AddStandalone(r);
-                    } else {
-                        r.pose = pose;
-                        r.object->setWorldTransform(pose);
-                        r.object->setInterpolationWorldTransform(pose);
-                        if (!step || !r.DynamicSide()) world.updateSingleAabb(r.object.get());
-                    }
-                }
-            } else if (r.owner && r.childIndex >= 0) {
-                btTransform pose = PoseInBody(r, *r.owner);
-                if (!SamePose(pose, r.pose)) {
-                    r.pose = pose;
-                    r.owner->compound->updateChildTransform(r.childIndex, pose, true);
-                    if (!step) world.updateSingleAabb(r.owner->body.get());
-                }
-            }
-        }
-        if (step) r.settled = true;
+void PhysicsWorldImpl::SyncMoved() {
+    // Only what lies at or below a transform changed since the last sync (bots move
+    // between their rays), handled in the order of the full sweep (bodies, then colliders,
+    // each in order of entry): the order in which bounds are written decides the order of
+    // new pairs, and so the contacts.
+    engine->TakeTouchedTransforms(touched);
+    movedBodies.clear();
+    movedColliders.clear();
+    for (const Transform* t : touched) CollectMoved(t->Object());
+    auto bySerial = [](const auto* a, const auto* b) { return a->serial < b->serial; };
+    std::sort(movedBodies.begin(), movedBodies.end(), bySerial);
+    movedBodies.erase(std::unique(movedBodies.begin(), movedBodies.end()), movedBodies.end());
+    if (boundsStale) {
+        // The first sync after a step: every body has moved, and so has every collider
+        // of its own that is not part of its shape (crash sensors, hooks held).
+        for (auto& r : colliders)
+            if (r->owner && r->object) movedColliders.push_back(r.get());
     }
-    syncedStamp = Transform::LatestStamp();
+    std::sort(movedColliders.begin(), movedColliders.end(), bySerial);
+    movedColliders.erase(std::unique(movedColliders.begin(), movedColliders.end()), movedColliders.end());
+    for (BodyRecord* b : movedBodies) SyncBody(*b, false);
+    if (boundsStale) {
+        for (auto& b : bodies) world.updateSingleAabb(b->body.get());
+        boundsStale = false;
+    }
+    for (ColliderRecord* r : movedColliders) SyncCollider(*r, false);
+}
+
+void PhysicsWorldImpl::CollectMoved(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (auto* collider = ComponentCast::To<Collider>(c.get()); collider && collider->_record)
+            movedColliders.push_back(collider->_record);
+        else if (auto* rb = ComponentCast::To<Rigidbody>(c.get()); rb && rb->_record)
+            movedBodies.push_back(rb->_record);
+    }
+    for (const Transform* child : object.transform.Children()) CollectMoved(child->Object());
+}
+
+void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool step) {
+    const Rigidbody& rb = *b.rb;
+    if (step && (rb.mass != b.mass || !(rb.constraints == b.constraints) || rb.useGravity != b.useGravity))
+        ApplySettings(b);
+    Transform& t = b.object->transform;
+    uint64_t stamp = t.ChangeStamp();
+    if (stamp == b.stamp) return;
+    b.stamp = stamp;
+    Vec3 p = t.Position();
+    Quat q = t.Rotation();
+    if (SamePose(p, q, b.syncedPosition, b.syncedRotation)) return;
+    // Code moved the body: it jumps there and keeps its velocity.
+    b.syncedPosition = p;
+    b.syncedRotation = q;
+    btTransform pose = MakeBtTransform(p, q);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    if (!step) world.updateSingleAabb(b.body.get());  // a step updates moving bounds itself
+}
+
+void PhysicsWorldImpl::SyncCollider(ColliderRecord& r, bool step) {
+    Collider& c = *r.collider;
+    const Transform& t = c.GetTransform();
+    if (step) {
+        ColliderShape desc = c.Shape();
+        if (!(desc == r.desc) || c.isTrigger != r.trigger || c.Object().Layer() != r.layer) {
+            r.desc = std::move(desc);
+            r.trigger = c.isTrigger;
+            r.layer = c.Object().Layer();
+            r.scale = AbsScale(t);
+            Rebuild(r);
+            r.settled = true;
+            return;
+        }
+    }
+    uint64_t stamp = t.ChangeStamp();
+    if (stamp != r.stamp) {
+        r.stamp = stamp;
+        Vec3 scale = AbsScale(t);
+        if (!Near(scale, r.scale, 1e-6f)) {
+            r.scale = scale;
+            Rebuild(r);
+        } else if (r.object) {
+            btTransform pose = ColliderWorldPose(r);
+            if (!SamePose(pose, r.pose)) {
+                if (!r.DynamicSide() && r.settled) {
+                    // A static collider moved by code is kinematic from now on.
+                    world.removeCollisionObject(r.object.get());
+                    r.object.reset();
+                    r.kinematic = true;
+                    AddStandalone(r);
+                } else {
+                    r.pose = pose;
+                    r.object->setWorldTransform(pose);
+                    r.object->setInterpolationWorldTransform(pose);
+                    if (!step || !r.DynamicSide()) world.updateSingleAabb(r.object.get());
+                }
+            }
+        } else if (r.owner && r.childIndex >= 0) {
+            btTransform pose = PoseInBody(r, *r.owner);
+            if (!SamePose(pose, r.pose)) {
+                r.pose = pose;
+                r.owner->compound->updateChildTransform(r.childIndex, pose, true);
+                if (!step) world.updateSingleAabb(r.owner->body.get());
+            }
+        }
+    }
+    if (step) r.settled = true;
 }
 
 void PhysicsWorldImpl::Step(float dt) {
@@ -560,6 +614,8 @@ void PhysicsWorldImpl::ReadBack() {
         if (!SamePose(p, q, t.Position(), t.Rotation())) {
             t.SetPosition(p);
             t.SetRotation(q);
+            // Not a change by code: the sync after the step knows what moves with a body.
+            if (engine) engine->ForgetTouched(t);
         }
         b.syncedPosition = t.Position();
         b.syncedRotation = t.Rotation();
