@@ -40,15 +40,15 @@ bool StartVideo(bool offscreen, std::string& driver) {
     return true;
 }
 
-// llvmpipe, the software GL, starts a thread per core by default. A frame of this game is
-// small: one rasteriser thread draws it with the least work (measured at 540 x 960 on level
-// 6: 7.6 ms of CPU a frame on one thread, 9.7 on two, 9.9 on four), since every further
-// thread adds its share of binning, waking and waiting, and one still keeps 60 frames a
-// second in a window. Only llvmpipe reads the variable, when the context is made; a value
-// the user set stays.
+// llvmpipe, the software GL, starts a rasteriser thread per core by default. A frame of
+// this game is small, and the fewer threads draw it the less work it takes: measured at
+// 540 x 960 on level 6, 9.9 ms of CPU a frame on four threads, 9.7 on two, 7.8 on one and
+// 7.2 with none (0: the frame is rasterised on the thread that flushes it, with no hand-over
+// and no waiting), which still keeps 60 frames a second in a window. Only llvmpipe reads
+// the variable, when the context is made; a value the user set stays.
 void LimitSoftwareRasteriserThreads() {
 #if !defined(_WIN32)
-    setenv("LP_NUM_THREADS", "1", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
 #endif
 }
 
