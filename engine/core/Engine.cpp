@@ -400,8 +400,26 @@ void Engine::ProcessDestruction() {
 void Engine::TakeTouchedTransforms(std::vector<Transform*>& out) {
     out.clear();
     out.swap(_touched);  // both keep their room
+    // One below another changed transform is left out: the taker walks down from each.
+    constexpr int64_t kCovered = -2;
+    for (Transform* t : out) {
+        if (!t) continue;
+        for (const Transform* p = t->_parent; p; p = p->_parent)
+            if (p->_touchSlot != Transform::kNoSlot) {
+                t->_touchSlot = kCovered;  // still counts as changed for those below it
+                break;
+            }
+    }
+    for (Transform*& t : out) {
+        if (!t) continue;
+        if (t->_touchSlot == kCovered) {
+            t->_touchSlot = Transform::kNoSlot;
+            t = nullptr;
+        } else {
+            t->_touchSlot = Transform::kNoSlot;
+        }
+    }
     std::erase(out, nullptr);
-    for (Transform* t : out) t->_touchSlot = Transform::kNoSlot;
 }
 
 void Engine::ForgetTouched(Transform& t) {

@@ -57,9 +57,11 @@ public:
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     size_t ObjectCount() const { return _objects.size(); }
     /// Hands over the transforms a setter has changed since the last call, each once, in
-    /// the order of their first change (`out` is cleared first). The physics world takes
-    /// them between steps, so what it writes before a ray cast grows with what moved, not
-    /// with everything in the world. Destroyed transforms are left out.
+    /// the order of their first change (`out` is cleared first); one that lies below
+    /// another in the list is left out, since what lies below a changed transform has
+    /// changed too. The physics world takes them between steps, so what it writes before a
+    /// ray cast grows with what moved, not with everything in the world. Destroyed
+    /// transforms are left out.
     void TakeTouchedTransforms(std::vector<Transform*>& out);
     /// Room kept for that list here and by its taker: a level's moving objects fit.
     static constexpr size_t kFirstTouched = 4096;
