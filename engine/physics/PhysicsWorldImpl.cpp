@@ -94,7 +94,26 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     RayCollector(const PhysicsWorldImpl& w, const btVector3& origin, uint32_t layerMask)
         : world(w), from(origin), mask(layerMask) {}
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // What addSingleResult would throw away is never tested against the ray, the costly
+    // part of a ray: colliders the mask rules out (triggers on the ignore-ray layer) and
+    // those around the ray's start (the body of the car that looks ahead).
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        switch (o->getUserIndex()) {
+            case kProxyCollider:
+                return Wanted(*static_cast<const ColliderRecord*>(o->getUserPointer()));
+            case kProxyBody:
+                for (const ColliderRecord* r : static_cast<const BodyRecord*>(o->getUserPointer())->children)
+                    if (Wanted(*r)) return true;
+                return false;
+            default:
+                return true;
+        }
+    }
+    // The layer the object has now, as addSingleResult reads it.
+    bool Wanted(const ColliderRecord& r) const {
+        return ((mask >> r.collider->Object().Layer()) & 1u) && !world.ContainsPoint(r, from);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
