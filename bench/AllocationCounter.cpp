@@ -54,7 +54,9 @@ void Counted(std::size_t size) {
 }  // namespace
 
 namespace bench {
-uint64_t AllocationCounter::Count() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t AllocationCounter::Count() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 void AllocationCounter::Trace(bool on) {
     static const bool wanted = [] {
         const char* v = std::getenv("TETHER_ALLOC_TRACE");
@@ -81,14 +83,18 @@ void* realloc(void* p, size_t size) {
     return __libc_realloc(p, size);
 }
 
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+    __libc_free(p);
+}
 
 void* memalign(size_t align, size_t size) {
     Counted(size);
     return __libc_memalign(align, size);
 }
 
-void* aligned_alloc(size_t align, size_t size) { return memalign(align, size); }
+void* aligned_alloc(size_t align, size_t size) {
+    return memalign(align, size);
+}
 
 int posix_memalign(void** out, size_t align, size_t size) {
     if (align < sizeof(void*) || (align & (align - 1)) != 0) return EINVAL;

@@ -4,8 +4,8 @@
 
 #include "content/scene/CarFactory.h"
 #include "content/scene/CarModels.h"
-#include "content/scene/LevelScene.h"
 #include "content/scene/Layers.h"
+#include "content/scene/LevelScene.h"
 #include "content/scene/SceneKit.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/physics/BoxCollider.h"

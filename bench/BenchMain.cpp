@@ -119,8 +119,8 @@ void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
     if (headlessStart.empty())
         rows.push_back({"exec to first frame, headless (median of 7)", "failed", "<= 20 ms", 0});
     else
-        rows.push_back(Goal("exec to first frame, headless (median of 7)", "%.1f ms", 1e3 * Median(headlessStart),
-                            "<= 20 ms", Median(headlessStart) <= 0.02));
+        rows.push_back(Goal("exec to first frame, headless (median of 7)", "%.1f ms",
+                            1e3 * Median(headlessStart), "<= 20 ms", Median(headlessStart) <= 0.02));
 
     // 5. A rendered frame of level 6 in the race: the difference of two runs that stop in
     // it (the race is on from about frame 5 and lasts over 4000 frames).
@@ -135,7 +135,8 @@ void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
         offscreenRss = std::max({offscreenRss, shortRun.MaxRssMegabytes(), longRun.MaxRssMegabytes()});
     }
     if (perFrame.empty())
-        rows.push_back({"rendered frame, level 6, 540x960 offscreen: CPU (all threads)", "failed", "<= 6 ms", 0});
+        rows.push_back(
+            {"rendered frame, level 6, 540x960 offscreen: CPU (all threads)", "failed", "<= 6 ms", 0});
     else
         rows.push_back(Goal("rendered frame, level 6, 540x960 offscreen: CPU (all threads)", "%.2f ms",
                             1e3 * Median(perFrame), "<= 6 ms", Median(perFrame) <= 0.006));
@@ -152,8 +153,8 @@ void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
     if (perGameSecond.empty())
         rows.push_back({"headless process, level 6: CPU per game second", "failed", "<= 2 ms", 0});
     else
-        rows.push_back(Goal("headless process, level 6: CPU per game second", "%.2f ms", 1e3 * Median(perGameSecond),
-                            "<= 2 ms", Median(perGameSecond) <= 0.002));
+        rows.push_back(Goal("headless process, level 6: CPU per game second", "%.2f ms",
+                            1e3 * Median(perGameSecond), "<= 2 ms", Median(perGameSecond) <= 0.002));
     if (headless.Ok())
         rows.push_back(Goal("peak RSS, headless race of level 6", "%.1f MB", headless.MaxRssMegabytes(), "<= 40 MB",
                             headless.MaxRssMegabytes() <= 40.0));
@@ -187,11 +188,15 @@ void RaceRows(const Collector& c, std::vector<Row>& rows) {
     rows.push_back(Goal("heap allocations per race frame, frames 720-2520, all", "%.4f", window, "<= 0.02",
                         window <= 0.02));
     const double other = Counter(*race, "other_allocs_per_frame");
-    rows.push_back(Goal("  per race frame, routine starts and break-ups aside", "%.4f", other, "0", other == 0.0));
+    rows.push_back(
+        Goal("  per race frame, routine starts and break-ups aside", "%.4f", other, "0", other == 0.0));
     rows.push_back(Info("  race frames with such an allocation", "%.2f %%", 100.0 * Counter(*race, "frames_allocating")));
-    rows.push_back(Info("  in frames that started a routine", "%.4f", Counter(*race, "routine_allocs_per_frame")));
-    rows.push_back(Info("  in frames in which a car broke up", "%.4f", Counter(*race, "breakup_allocs_per_frame")));
-    rows.push_back(Info("  all allocations per race frame, the whole race", "%.4f", Counter(*race, "allocs_per_frame")));
+    rows.push_back(
+        Info("  in frames that started a routine", "%.4f", Counter(*race, "routine_allocs_per_frame")));
+    rows.push_back(
+        Info("  in frames in which a car broke up", "%.4f", Counter(*race, "breakup_allocs_per_frame")));
+    rows.push_back(
+        Info("  all allocations per race frame, the whole race", "%.4f", Counter(*race, "allocs_per_frame")));
 }
 
 void ScaleRows(const Collector& c, std::vector<Row>& rows) {
@@ -220,8 +225,10 @@ void ScaleRows(const Collector& c, std::vector<Row>& rows) {
     if (hundred && thousand) {
         const double per100 = Seconds(*hundred) / 100.0, per1000 = Seconds(*thousand) / 1000.0;
         const double ratio = per1000 / per100;
-        Row out = Goal("  cost per bot at 1000 bots / at 100", "%.2f", ratio, "0.90-1.10", ratio >= 0.9 && ratio <= 1.1);
-        out.measured = Format("%.2f us / ", 1e6 * per1000) + Format("%.2f us = ", 1e6 * per100) + out.measured;
+        Row out = Goal("  cost per bot at 1000 bots / at 100", "%.2f", ratio, "0.90-1.10",
+                       ratio >= 0.9 && ratio <= 1.1);
+        out.measured =
+            Format("%.2f us / ", 1e6 * per1000) + Format("%.2f us = ", 1e6 * per100) + out.measured;
         rows.push_back(out);
     }
     for (int posts : {10, 100, 10000}) row(100, posts);

@@ -57,7 +57,8 @@ void RunRace(int level, RaceTotals& totals) {
     for (engine::GameObject* o : e.FindAllWithTag(game::Constants::Tags::BOT))
         if (auto* b = o->GetComponent<game::BotMovement>()) bots.push_back(b);
     const game::CarMovement* player = nullptr;
-    if (engine::GameObject* o = e.FindWithTag(game::Constants::Tags::PLAYER)) player = o->GetComponent<game::CarMovement>();
+    if (engine::GameObject* o = e.FindWithTag(game::Constants::Tags::PLAYER))
+        player = o->GetComponent<game::CarMovement>();
 
     totals.startFrames = e.GetTime().FrameCount();
     const double gameStart = e.GetTime().GameTime();
@@ -131,7 +132,8 @@ void BM_RaceLevel(benchmark::State& state) {
     const double wall = totals.wallSeconds;
     state.counters["x_realtime"] = totals.gameSeconds / wall;
     state.counters["frame_us"] = 1e6 * wall / frames;
-    state.counters["bullet_step_us"] = 1e6 * totals.bulletSeconds / static_cast<double>(totals.steps ? totals.steps : 1);
+    state.counters["bullet_step_us"] =
+        1e6 * totals.bulletSeconds / static_cast<double>(totals.steps ? totals.steps : 1);
     // Everything but Bullet's steps, per frame and over Bullet's steps: the game's and
     // engine's own cost.
     state.counters["own_us"] = 1e6 * (wall - totals.bulletSeconds) / frames;
@@ -141,11 +143,13 @@ void BM_RaceLevel(benchmark::State& state) {
     state.counters["own_over_bullet_and_rays"] = (wall - bullet) / bullet;
     state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
     state.counters["other_allocs_per_frame"] =
-        static_cast<double>(totals.allocations - totals.routineAllocations - totals.breakUpAllocations) / frames;
+        static_cast<double>(totals.allocations - totals.routineAllocations - totals.breakUpAllocations) /
+        frames;
     state.counters["routine_allocs_per_frame"] = static_cast<double>(totals.routineAllocations) / frames;
     state.counters["breakup_allocs_per_frame"] = static_cast<double>(totals.breakUpAllocations) / frames;
     state.counters["window_allocs_per_frame"] =
-        static_cast<double>(totals.windowAllocations) / static_cast<double>(totals.windowFrames ? totals.windowFrames : 1);
+        static_cast<double>(totals.windowAllocations) /
+        static_cast<double>(totals.windowFrames ? totals.windowFrames : 1);
     state.counters["frames_allocating"] = static_cast<double>(totals.framesAllocating) / frames;
     state.counters["start_frames"] = static_cast<double>(totals.startFrames);
     state.counters["race_frames"] = frames / static_cast<double>(state.iterations());

@@ -11,9 +11,9 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kAlign = 16;
-constexpr std::size_t kSmallest = 4096;                  // one class per multiple of 16 bytes up to here,
+constexpr std::size_t kSmallest = 4096;                    // one class per multiple of 16 bytes up to here,
 constexpr std::size_t kSmallClasses = kSmallest / kAlign;  // then one per power of two
-constexpr int kLargestLog2 = 20;                          // bigger blocks are rare and long-lived
+constexpr int kLargestLog2 = 20;                           // bigger blocks are rare and long-lived
 constexpr std::size_t kClasses = kSmallClasses + (kLargestLog2 - 12);
 constexpr uint32_t kLarge = UINT32_MAX;
 

@@ -96,7 +96,7 @@ private:
     uint64_t _stamp = 0;
     static constexpr int64_t kNoSlot = -1;
     int64_t _touchSlot = kNoSlot;  // place in the engine's list of changed transforms
-    Engine* _touchLog = nullptr;    // the engine of that list, kept for the destructor
+    Engine* _touchLog = nullptr;   // the engine of that list, kept for the destructor
     // World rotation and scale, worked out from the parent's when first asked for and kept
     // until a rotation, scale or parent changes here or above; the same arithmetic as
     // walking up each time. Known here implies known at the parent.

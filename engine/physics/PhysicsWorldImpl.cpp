@@ -34,8 +34,12 @@ constexpr size_t kSpareRecords = 32;       // hooks join the world at their firs
 // stop moving, the pair records of compound shapes as cars meet, the objects of hooks); its
 // allocator is a process-wide setting, taken before the first world allocates anything, so
 // every block it frees is one this pool gave out.
-void* BulletAllocate(size_t size) { return BlockPool::Allocate(size); }
-void BulletFree(void* block) { BlockPool::Free(block); }
+void* BulletAllocate(size_t size) {
+    return BlockPool::Allocate(size);
+}
+void BulletFree(void* block) {
+    BlockPool::Free(block);
+}
 [[maybe_unused]] const bool kBulletPooled = (btAlignedAllocSetCustom(&BulletAllocate, &BulletFree), true);
 
 // Children of one compound may sit on different layers: the matrix is applied child by child.

@@ -105,7 +105,7 @@ struct PhysicsWorldImpl {
     ContactTracker contacts;
     std::vector<std::pair<int, BodyRecord*>> readOrder;  // ReadBack's, kept for its memory
     std::vector<ColliderRecord*> subtreeRecords;          // RefreshOwners', likewise
-    Engine* engine = nullptr;  // of the first collider or body: its list of changed transforms
+    Engine* engine = nullptr;         // of the first collider or body: its list of changed transforms
     std::vector<Transform*> touched;  // SyncMoved's, kept for their memory
     std::vector<BodyRecord*> movedBodies;
     std::vector<ColliderRecord*> movedColliders;

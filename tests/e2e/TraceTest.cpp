@@ -62,9 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
 class BreakUpsTwice : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BreakUpsTwice, GiveByteIdenticalTraces) {
-    const Replay replay{GetParam(),
-                        {"--level-file", E2eLevelPath(GetParam()), "--autoplay", "--seed", "1", "--linger", "6"},
-                        nullptr};
+    const Replay replay{
+        GetParam(),
+        {"--level-file", E2eLevelPath(GetParam()), "--autoplay", "--seed", "1", "--linger", "6"},
+        nullptr};
     std::string outcome;
     std::string first = TraceOf(replay, &outcome);
     std::string second = TraceOf(replay);
@@ -74,7 +75,8 @@ TEST_P(BreakUpsTwice, GiveByteIdenticalTraces) {
     // More than the player's car broke up: the last line lists several dead cars.
     const std::string last = first.substr(first.rfind("{\"step\""));
     size_t dead = 0;
-    for (size_t at = last.find("\"alive\":false"); at != std::string::npos; at = last.find("\"alive\":false", at + 1))
+    for (size_t at = last.find("\"alive\":false"); at != std::string::npos;
+         at = last.find("\"alive\":false", at + 1))
         ++dead;
     EXPECT_GE(dead, 3u) << last;
 }

@@ -57,7 +57,9 @@ TEST(BlockPool, BlocksBeyondTheLargestClassStillWork) {
     BlockPool::Free(nullptr);
 }
 
-engine::Routine Nothing() { co_return; }
+engine::Routine Nothing() {
+    co_return;
+}
 
 TEST(BlockPool, RoutineFramesAreRecycled) {
     { engine::Routine warm = Nothing(); }  // one frame of this size exists now

@@ -125,7 +125,9 @@ struct MoveCase {
     /// Builds the scene; returns the object a hit should name and the transform to move.
     std::function<std::pair<GameObject*, Transform*>(PhysicsScene&)> build;
 };
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RayAfterCodeMove : public ::testing::TestWithParam<MoveCase> {};
 
@@ -146,31 +148,32 @@ TEST_P(RayAfterCodeMove, FindsItWhereCodePutItAndNotWhereItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, RayAfterCodeMove,
-    ::testing::Values(
-        MoveCase{"StaticCollider",
-                 [](PhysicsScene& s) {
-                     GameObject& wall = s.Box("wall", Vec3(0.f, 0.f, 10.f), Vec3(1.f));
-                     return std::pair{&wall, &wall.transform};
-                 }},
-        MoveCase{"StaticColliderByItsParent",
-                 [](PhysicsScene& s) {
-                     GameObject& group = s.engine.CreateObject("group");
-                     GameObject& wall = s.Box("wall", Vec3(0.f, 0.f, 10.f), Vec3(1.f), 0, &group.transform);
-                     return std::pair{&wall, &group.transform};
-                 }},
-        MoveCase{"Body",
-                 [](PhysicsScene& s) {
-                     Rigidbody& rb = s.BodyBox("crate", Vec3(0.f, 0.f, 10.f), Vec3(1.f), false);
-                     return std::pair{&rb.Object(), &rb.Object().transform};
-                 }},
-        MoveCase{"TriggerRidingOnABody",
-                 [](PhysicsScene& s) {
-                     Rigidbody& rb = s.BodyBox("car", Vec3(0.f, 0.f, 40.f), Vec3(1.f), false);
-                     GameObject& sensor =
-                         s.Box("sensor", Vec3(0.f, 0.f, 10.f), Vec3(1.f), 0, &rb.Object().transform);
-                     sensor.GetComponent<BoxCollider>()->isTrigger = true;
-                     return std::pair{&rb.Object(), &rb.Object().transform};  // a hit names the body
-                 }}),
+    ::testing::Values(MoveCase{"StaticCollider",
+                               [](PhysicsScene& s) {
+                                   GameObject& wall = s.Box("wall", Vec3(0.f, 0.f, 10.f), Vec3(1.f));
+                                   return std::pair{&wall, &wall.transform};
+                               }},
+                      MoveCase{"StaticColliderByItsParent",
+                               [](PhysicsScene& s) {
+                                   GameObject& group = s.engine.CreateObject("group");
+                                   GameObject& wall =
+                                       s.Box("wall", Vec3(0.f, 0.f, 10.f), Vec3(1.f), 0, &group.transform);
+                                   return std::pair{&wall, &group.transform};
+                               }},
+                      MoveCase{"Body",
+                               [](PhysicsScene& s) {
+                                   Rigidbody& rb = s.BodyBox("crate", Vec3(0.f, 0.f, 10.f), Vec3(1.f), false);
+                                   return std::pair{&rb.Object(), &rb.Object().transform};
+                               }},
+                      MoveCase{
+                          "TriggerRidingOnABody",
+                          [](PhysicsScene& s) {
+                              Rigidbody& rb = s.BodyBox("car", Vec3(0.f, 0.f, 40.f), Vec3(1.f), false);
+                              GameObject& sensor =
+                                  s.Box("sensor", Vec3(0.f, 0.f, 10.f), Vec3(1.f), 0, &rb.Object().transform);
+                              sensor.GetComponent<BoxCollider>()->isTrigger = true;
+                              return std::pair{&rb.Object(), &rb.Object().transform};  // a hit names the body
+                          }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
