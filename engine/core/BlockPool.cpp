@@ -20,7 +20,7 @@ constexpr uint32_t kLarge = UINT32_MAX;
 // The size class of a request and the bytes a block of that class holds.
 std::size_t ClassOf(std::size_t size) {
     if (size <= kSmallest) return size == 0 ? 0 : (size - 1) / kAlign;
-    const int log2 = std::bit_width(size - 1);  // 2^log2 >= size
+    const int log2 = 64 - std::countl_zero(static_cast<uint64_t>(size - 1));  // 2^log2 >= size
     return log2 > kLargestLog2 ? kClasses : kSmallClasses + static_cast<std::size_t>(log2 - 13);
 }
 
