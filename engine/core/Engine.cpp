@@ -422,12 +422,6 @@ void Engine::TakeTouchedTransforms(std::vector<Transform*>& out) {
     std::erase(out, nullptr);
 }
 
-void Engine::ForgetTouched(Transform& t) {
-    if (t._touchSlot == Transform::kNoSlot) return;
-    _touched[static_cast<size_t>(t._touchSlot)] = nullptr;
-    t._touchSlot = Transform::kNoSlot;
-}
-
 void Engine::EraseDeadObjects() {
     auto dead = [](const Component* c) { return !c->_object->_token->alive; };
     bool removed = false;

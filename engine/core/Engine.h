@@ -65,9 +65,6 @@ public:
     void TakeTouchedTransforms(std::vector<Transform*>& out);
     /// Room kept for that list here and by its taker: a level's moving objects fit.
     static constexpr size_t kFirstTouched = 4096;
-    /// Leaves `t` out of the next TakeTouchedTransforms (the physics world placing a body
-    /// where the simulation put it is no change by code).
-    void ForgetTouched(Transform& t);
 
     // --- systems ---------------------------------------------------------------
     template <class T>

@@ -468,7 +468,9 @@ void PhysicsWorldImpl::Sync(bool step) {
             }
         for (auto& b : bodies) RebuildCompound(*b);
         SweepAll(step);
-    } else if (step || !engine) {
+    } else if (step || boundsStale || !engine) {
+        // After a step every body has moved, and what rides on them: one pass over the
+        // records costs less than walking down from everything that moved.
         SweepAll(step);
     } else {
         SyncMoved();
@@ -484,14 +486,19 @@ void PhysicsWorldImpl::SweepAll(bool step) {
         for (auto& b : bodies) world.updateSingleAabb(b->body.get());
         boundsStale = false;
     }
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i], step);
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderRecord& r = *colliders[i];
+        // Between steps only a changed pose matters, and most colliders stand still.
+        if (!step && r.collider->GetTransform().ChangeStamp() == r.stamp) continue;
+        SyncCollider(r, step);
+    }
 }
 
 void PhysicsWorldImpl::SyncMoved() {
     // Only what lies at or below a transform changed since the last sync (bots move
-    // between their rays), handled in the order of the full sweep (bodies, then colliders,
-    // each in order of entry): the order in which bounds are written decides the order of
-    // new pairs, and so the contacts.
+    // between their rays; the sync after a step has swept everything), handled in the
+    // order of the sweep (bodies, then colliders, each in order of entry): the order in
+    // which bounds are written decides the order of new pairs, and so the contacts.
     engine->TakeTouchedTransforms(touched);
     movedBodies.clear();
     movedColliders.clear();
@@ -499,19 +506,9 @@ void PhysicsWorldImpl::SyncMoved() {
     auto bySerial = [](const auto* a, const auto* b) { return a->serial < b->serial; };
     std::sort(movedBodies.begin(), movedBodies.end(), bySerial);
     movedBodies.erase(std::unique(movedBodies.begin(), movedBodies.end()), movedBodies.end());
-    if (boundsStale) {
-        // The first sync after a step: every body has moved, and so has every collider
-        // of its own that is not part of its shape (crash sensors, hooks held).
-        for (auto& r : colliders)
-            if (r->owner && r->object) movedColliders.push_back(r.get());
-    }
     std::sort(movedColliders.begin(), movedColliders.end(), bySerial);
     movedColliders.erase(std::unique(movedColliders.begin(), movedColliders.end()), movedColliders.end());
     for (BodyRecord* b : movedBodies) SyncBody(*b, false);
-    if (boundsStale) {
-        for (auto& b : bodies) world.updateSingleAabb(b->body.get());
-        boundsStale = false;
-    }
     for (ColliderRecord* r : movedColliders) SyncCollider(*r, false);
 }
 
@@ -637,8 +634,6 @@ void PhysicsWorldImpl::ReadBack() {
         if (!SamePose(p, q, t.Position(), t.Rotation())) {
             t.SetPosition(p);
             t.SetRotation(q);
-            // Not a change by code: the sync after the step knows what moves with a body.
-            if (engine) engine->ForgetTouched(t);
         }
         b.syncedPosition = t.Position();
         b.syncedRotation = t.Rotation();
