@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
         engine::AddHeadlessInputSystems(*headless);
         director = &addInputSources(*headless);
         engine::AddHeadlessWorldSystems(*headless, settingsPath);
+        if (auto* render = headless->FindSystem<engine::RenderSystem>()) render->SetUnseen(true);
         e = headless.get();
     } else {
         windowed = engine::MakeWindowedRuntime(opt.offscreen, seed);

@@ -1,58 +1,62 @@
-// The counting allocator: every form of global operator new and delete is replaced, and
-// each allocation adds one to a counter before going to malloc.
+// The counting allocator: malloc, calloc, realloc and the aligned forms are interposed in
+// this program, so every heap block of the process is counted where it is taken, whoever
+// asks for it: operator new (which calls malloc), the C++ library, Bullet's aligned
+// allocator, the C library itself. Each forwards to glibc's own entry points.
 #include "bench/AllocationCounter.h"
 
+#include <errno.h>
 #include <execinfo.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
-#include <new>
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t align, size_t size);
+void __libc_free(void* p);
+}
 
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
 std::atomic<bool> g_trace{false};
+thread_local bool t_inside = false;  // backtrace() allocates the first time it runs
 
 void TraceAllocation(std::size_t size) {
-    thread_local bool inside = false;  // backtrace() may allocate the first time
-    if (inside) return;
-    inside = true;
+    t_inside = true;
     char line[32];
     const char head[] = "-- allocation of ";
-    write(STDERR_FILENO, head, sizeof head - 1);
+    (void)!write(STDERR_FILENO, head, sizeof head - 1);
     int len = 0;
     std::size_t v = size;
     char digits[24];
-    do digits[len++] = static_cast<char>('0' + v % 10); while ((v /= 10) && len < 24);
+    do digits[len++] = static_cast<char>('0' + v % 10);
+    while ((v /= 10) && len < 24);
     for (int i = 0; i < len; ++i) line[i] = digits[len - 1 - i];
     line[len++] = '\n';
-    write(STDERR_FILENO, line, static_cast<size_t>(len));
+    (void)!write(STDERR_FILENO, line, static_cast<size_t>(len));
     void* frames[24];
     int depth = backtrace(frames, 24);
     backtrace_symbols_fd(frames, depth, STDERR_FILENO);
-    inside = false;
+    t_inside = false;
 }
 
-void* Allocate(std::size_t size) {
+void Counted(std::size_t size) {
+    if (t_inside) return;
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (g_trace.load(std::memory_order_relaxed)) TraceAllocation(size);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    std::size_t rounded = (size + a - 1) / a * a;  // aligned_alloc wants a multiple
-    if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
-    throw std::bad_alloc();
 }
 
 }  // namespace
 
 namespace bench {
-uint64_t AllocationCounter::Count() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t AllocationCounter::Count() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 void AllocationCounter::Trace(bool on) {
     static const bool wanted = [] {
         const char* v = std::getenv("TETHER_ALLOC_TRACE");
@@ -62,32 +66,42 @@ void AllocationCounter::Trace(bool on) {
 }
 }  // namespace bench
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+extern "C" {
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* malloc(size_t size) {
+    Counted(size);
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size) {
+    Counted(count * size);
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* p, size_t size) {
+    if (size != 0 || !p) Counted(size);  // realloc(p, 0) only frees
+    return __libc_realloc(p, size);
+}
+
+void free(void* p) {
+    __libc_free(p);
+}
+
+void* memalign(size_t align, size_t size) {
+    Counted(size);
+    return __libc_memalign(align, size);
+}
+
+void* aligned_alloc(size_t align, size_t size) {
+    return memalign(align, size);
+}
+
+int posix_memalign(void** out, size_t align, size_t size) {
+    if (align < sizeof(void*) || (align & (align - 1)) != 0) return EINVAL;
+    void* p = memalign(align, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+}  // extern "C"

@@ -3,9 +3,10 @@
 
 namespace bench {
 
-/// Counts heap allocations of the whole bench program: global operator new is replaced
-/// in AllocationCounter.cpp, so every `new`, container growth and shared_ptr control
-/// block adds one. Reading the count is cheap enough to do around every frame.
+/// Counts heap allocations of the whole bench program at the C library's level: malloc,
+/// calloc, realloc and the aligned forms are interposed in AllocationCounter.cpp, so every
+/// `new`, container growth, shared_ptr control block and Bullet's own pools add one.
+/// Reading the count is cheap enough to do around every frame.
 class AllocationCounter {
 public:
     /// Allocations since the program started (all threads).

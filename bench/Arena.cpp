@@ -4,14 +4,15 @@
 
 #include "content/scene/CarFactory.h"
 #include "content/scene/CarModels.h"
-#include "content/scene/LevelScene.h"
 #include "content/scene/Layers.h"
+#include "content/scene/LevelScene.h"
 #include "content/scene/SceneKit.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Headless.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Constants.h"
@@ -62,6 +63,7 @@ void BuildArena(engine::Engine& e, int bots, int posts) {
 
     GameObject& ground = e.CreateObject("Ground");
     ground.transform.SetPosition(Vec3(0.f, -0.5f, 0.f));
+    ground.SetLayer(content::Layers::GROUND);
     auto& gc = ground.AddComponent<engine::BoxCollider>();
     gc.size = Vec3(8000.f, 1.f, 8000.f);
     gc.material.friction = 0.f;
@@ -80,6 +82,7 @@ void BuildArena(engine::Engine& e, int bots, int posts) {
 Arena::Arena(int bots, int posts) {
     ResetGlobals();
     _engine = engine::MakeHeadlessEngine(1, "");
+    if (auto* render = _engine->FindSystem<engine::RenderSystem>()) render->SetUnseen(true);  // as --headless
     if (auto* physics = _engine->FindSystem<engine::PhysicsWorld>()) content::Layers::Apply(*physics);
     _engine->Scenes().Register("Arena", {[bots, posts](engine::Engine& e) { BuildArena(e, bots, posts); }});
     _engine->Scenes().Load("Arena");

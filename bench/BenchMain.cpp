@@ -76,6 +76,12 @@ Row Goal(std::string figure, const char* fmt, double value, const char* goalText
 
 Row Info(std::string figure, const char* fmt, double value) { return {std::move(figure), Format(fmt, value), "", -1}; }
 
+/// The game seconds a run's summary line reports (`time=S`), or 0.
+double GameSeconds(const std::string& output) {
+    const size_t at = output.find(" time=");
+    return at == std::string::npos ? 0.0 : std::atof(output.c_str() + at + 6);
+}
+
 /// The child-process figures: exec to first frame, CPU per rendered frame, peak memory.
 void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
     if (access(tether.c_str(), X_OK) != 0) {
@@ -104,6 +110,17 @@ void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
     else
         rows.push_back(Goal("exec to first frame, offscreen (median of 7)", "%.0f ms", 1e3 * Median(firstFrame),
                             "<= 200 ms", Median(firstFrame) <= 0.2));
+    // 4. The same headless: boot, the sounds, the first level's scene, one frame.
+    std::vector<double> headlessStart;
+    for (int i = 0; i < 7; ++i) {
+        bench::ProcessRun r = run({"--headless", "--frames", "1"});
+        if (r.Ok()) headlessStart.push_back(r.MarkerSeconds());
+    }
+    if (headlessStart.empty())
+        rows.push_back({"exec to first frame, headless (median of 7)", "failed", "<= 20 ms", 0});
+    else
+        rows.push_back(Goal("exec to first frame, headless (median of 7)", "%.1f ms",
+                            1e3 * Median(headlessStart), "<= 20 ms", Median(headlessStart) <= 0.02));
 
     // 5. A rendered frame of level 6 in the race: the difference of two runs that stop in
     // it (the race is on from about frame 5 and lasts over 4000 frames).
@@ -118,13 +135,26 @@ void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
         offscreenRss = std::max({offscreenRss, shortRun.MaxRssMegabytes(), longRun.MaxRssMegabytes()});
     }
     if (perFrame.empty())
-        rows.push_back({"rendered frame, level 6, 540x960 offscreen: CPU (all threads)", "failed", "<= 8 ms", 0});
+        rows.push_back(
+            {"rendered frame, level 6, 540x960 offscreen: CPU (all threads)", "failed", "<= 6 ms", 0});
     else
         rows.push_back(Goal("rendered frame, level 6, 540x960 offscreen: CPU (all threads)", "%.2f ms",
-                            1e3 * Median(perFrame), "<= 8 ms", Median(perFrame) <= 0.008));
+                            1e3 * Median(perFrame), "<= 6 ms", Median(perFrame) <= 0.006));
 
-    // 6. Peak resident memory of a whole headless race and of the offscreen runs above.
+    // 6. A whole headless race of level 6 as one process: CPU of all its threads (start-up
+    // and load included) per game second played, the median of 3; and its peak memory.
+    std::vector<double> perGameSecond;
     bench::ProcessRun headless = run({"--headless", "--autoplay", "--level", "6"});
+    for (int i = 0; i < 3; ++i) {
+        bench::ProcessRun r = i == 0 ? headless : run({"--headless", "--autoplay", "--level", "6"});
+        const double played = GameSeconds(r.Output());
+        if (r.Ok() && played > 0.0) perGameSecond.push_back(r.CpuSeconds() / played);
+    }
+    if (perGameSecond.empty())
+        rows.push_back({"headless process, level 6: CPU per game second", "failed", "<= 2 ms", 0});
+    else
+        rows.push_back(Goal("headless process, level 6: CPU per game second", "%.2f ms",
+                            1e3 * Median(perGameSecond), "<= 2 ms", Median(perGameSecond) <= 0.002));
     if (headless.Ok())
         rows.push_back(Goal("peak RSS, headless race of level 6", "%.1f MB", headless.MaxRssMegabytes(), "<= 40 MB",
                             headless.MaxRssMegabytes() <= 40.0));
@@ -157,16 +187,28 @@ void RaceRows(const Collector& c, std::vector<Row>& rows) {
     if (!race) return;
     const double x = Counter(*race, "x_realtime");
     rows.push_back(Goal("headless race, level 6, all bots: game s per wall s", "%.0fx", x, ">= 500x", x >= 500.0));
+    const double ownUs = Counter(*race, "own_us");
+    rows.push_back(Goal("  race frame outside Bullet's steps (us)", "%.1f", ownUs, "<= 8.0", ownUs <= 8.0));
     const double own = Counter(*race, "own_over_bullet");
     rows.push_back(Goal("  game + engine cost / Bullet's steps, same race", "%.2f", own, "<= 1.00", own <= 1.0));
     rows.push_back(Info("  the same, Bullet's ray tests counted as Bullet's", "%.2f",
                         Counter(*race, "own_over_bullet_and_rays")));
     rows.push_back(Info("  frame / Bullet step (us)", "%.1f", Counter(*race, "frame_us")));
     rows.back().measured += Format(" / %.1f", Counter(*race, "bullet_step_us"));
+    // Counted at malloc, calloc and realloc for the whole process, Bullet's own included.
+    const double window = Counter(*race, "window_allocs_per_frame");
+    rows.push_back(Goal("heap allocations per race frame, frames 720-2520, all", "%.4f", window, "<= 0.02",
+                        window <= 0.02));
     const double other = Counter(*race, "other_allocs_per_frame");
-    rows.push_back(Goal("heap allocations per race frame, routine starts aside", "%.3f", other, "0", other == 0.0));
+    rows.push_back(
+        Goal("  per race frame, routine starts and break-ups aside", "%.4f", other, "0", other == 0.0));
     rows.push_back(Info("  race frames with such an allocation", "%.2f %%", 100.0 * Counter(*race, "frames_allocating")));
-    rows.push_back(Info("  all allocations per race frame, routine frames too", "%.3f", Counter(*race, "allocs_per_frame")));
+    rows.push_back(
+        Info("  in frames that started a routine", "%.4f", Counter(*race, "routine_allocs_per_frame")));
+    rows.push_back(
+        Info("  in frames in which a car broke up", "%.4f", Counter(*race, "breakup_allocs_per_frame")));
+    rows.push_back(
+        Info("  all allocations per race frame, the whole race", "%.4f", Counter(*race, "allocs_per_frame")));
 }
 
 void ScaleRows(const Collector& c, std::vector<Row>& rows) {
@@ -182,9 +224,25 @@ void ScaleRows(const Collector& c, std::vector<Row>& rows) {
             out.goal = ">= 20x";
             out.met = x >= 20.0;
         }
+        if (bots == 1000 && posts == 1000) {
+            out.goal = ">= 5x";
+            out.met = x >= 5.0;
+        }
         rows.push_back(out);
     };
     for (int bots : {1, 10, 100, 1000}) row(bots, 1000);
+    // The cost of a bot should not grow with the number of bots.
+    const auto* hundred = c.Find("BM_FrameScale", "bots:100/posts:1000");
+    const auto* thousand = c.Find("BM_FrameScale", "bots:1000/posts:1000");
+    if (hundred && thousand) {
+        const double per100 = Seconds(*hundred) / 100.0, per1000 = Seconds(*thousand) / 1000.0;
+        const double ratio = per1000 / per100;
+        Row out = Goal("  cost per bot at 1000 bots / at 100", "%.2f", ratio, "0.90-1.10",
+                       ratio >= 0.9 && ratio <= 1.1);
+        out.measured =
+            Format("%.2f us / ", 1e6 * per1000) + Format("%.2f us = ", 1e6 * per100) + out.measured;
+        rows.push_back(out);
+    }
     for (int posts : {10, 100, 10000}) row(100, posts);
 }
 

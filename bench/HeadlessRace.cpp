@@ -8,6 +8,7 @@
 #include "content/run/RunDirector.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Headless.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Constants.h"
@@ -37,6 +38,7 @@ HeadlessRace::HeadlessRace(int level, uint64_t seed) {
     auto& pilot = _engine->AddSystem(std::make_unique<content::Autopilot>());
     _director = &_engine->AddSystem(std::make_unique<content::RunDirector>(run));
     engine::AddHeadlessWorldSystems(*_engine, "");
+    if (auto* render = _engine->FindSystem<engine::RenderSystem>()) render->SetUnseen(true);  // as --headless
     _physics = _engine->FindSystem<engine::PhysicsWorld>();
     _engine->FindSystem<engine::SettingsStore>()->SetOverride(game::Constants::PrefsTags::CURRENT_LEVEL, level);
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "game/car/CarMovement.h"
 #include "game/core/GameManager.h"
 #include "game/grappling/GrapPoint.h"
@@ -24,6 +26,16 @@ constexpr float kYawLimit = 48.f;
 constexpr float kAheadSteps[] = {0.f, 8.f, 16.f, -6.f};
 /// Seconds without a rise in speed after which the next rise is a new boost.
 constexpr float kSteadyRun = 0.5f;
+
+/// Whether anyone sees or hears through the camera: a headless run that records nothing
+/// has no use for the framing, which is the rig's whole cost (the search below tries up to
+/// a hundred framings a frame).
+bool Watched(engine::Engine& e) {
+    const auto* render = e.FindSystem<engine::RenderSystem>();
+    if (!render || !render->Unseen()) return true;
+    const auto* audio = e.FindSystem<engine::AudioSystem>();
+    return audio && audio->IsRecording();
+}
 
 float Outside(float v, float lo, float hi) {
     return v < lo ? lo - v : (v > hi ? v - hi : 0.f);
@@ -188,7 +200,7 @@ void ChaseRig::OnLateUpdate() {
     const float dt = GetEngine().GetTime().DeltaTime();
     TrackProgress();
     float yaw = 0.f, ahead = lookAhead;
-    Aim(yaw, ahead);
+    if (Watched(GetEngine())) Aim(yaw, ahead);
     const float k = _aimed ? 1.f - std::exp(-followRate * dt) : 1.f;
     _aimed = true;
     _yaw += (yaw - _yaw) * k;

@@ -9,7 +9,8 @@ namespace content {
 /// Collision layers of the game's scenes and which of them meet. Ray casts ignore
 /// layer 2, and the hook rays see only layer 3.
 struct Layers {
-    static constexpr int WORLD = 0;           ///< ground, walls, loose wreck pieces
+    static constexpr int WORLD = 0;           ///< walls, loose wreck pieces
+    static constexpr int GROUND = 1;          ///< the ground: cars and wreck pieces stand on it, sensors never see it
     static constexpr int PLAYER_TRIGGERS = 2;  ///< waypoints, finish line, hints: only the player's car meets them
     static constexpr int POSTS = 3;            ///< grapple posts: hit by hook rays, touched by nothing
     static constexpr int PLAYER = 8;           ///< the player's car

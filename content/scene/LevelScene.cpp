@@ -217,11 +217,59 @@ void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size, const 
     AddMesh(ground, MeshBuilder::BoxSides(size, kSurfaceCell), grass);
 }
 
-void BuildTrack(engine::Engine& e, const TrackLayout& L, const GroundTiles& tiles) {
+void BuildWalls(engine::Engine& e, const TrackLayout& L) {
+    // Long, but cut along their length, so lit and fogged at the corners; their undersides
+    // rest on the ground and are never seen.
+    auto wallMaterial = CornerLit(Vec4(1), 0);
+    auto wallMesh = [](const Vec3& size) {
+        return MeshBuilder::WithoutFacing(*MeshBuilder::Box(size, kWallCell), -kUp);
+    };
+    for (const Box& w : L.walls) {
+        GameObject& wall = Placed(e, "Wall", w);
+        wall.SetTag(game::Constants::Tags::WALL);
+        wall.SetLayer(Layers::WORLD);
+        auto& c = wall.AddComponent<engine::BoxCollider>();
+        c.size = w.size + Vec3(0, 1.f, 0);  // reaching into the ground: nothing slips under a wall
+        c.center = {0, -0.5f, 0};
+        c.material.friction = 0.f;
+        AddMesh(wall,
+                MeshBuilder::Merge({
+                    {wallMesh(w.size - Vec3(0, 0.2f, 0)), MeshBuilder::Placement({0, -0.1f, 0}), Palette::WALL},
+                    {wallMesh({w.size.x + 0.05f, 0.2f, w.size.z + 0.05f}),
+                     MeshBuilder::Placement({0, w.size.y * 0.5f - 0.1f, 0}), Palette::WALL_TOP},
+                }),
+                wallMaterial);
+    }
+}
+
+// Whether anyone will see the level: a headless run leaves out the meshes that are only
+// drawn (ground, road, paint, scenery), the bulk of a level's load. Walls, posts and cars
+// keep theirs: the game reads their bounds.
+bool Drawn(const engine::Engine& e) {
+    const auto* render = e.FindSystem<engine::RenderSystem>();
+    return !render || !render->Unseen();
+}
+
+/// The ground's collider, under the whole track.
+GameObject& BuildGroundBody(engine::Engine& e, const TrackLayout& L) {
     GameObject& ground = Placed(e, "Ground", L.ground);
+    // A layer of its own: every car's crash sensor rests on it, and a pair the crash
+    // detector would only ignore is never worked out step after step.
+    ground.SetLayer(Layers::GROUND);
     auto& gc = ground.AddComponent<engine::BoxCollider>();
     gc.size = L.ground.size;
     gc.material.friction = 0.f;
+    return ground;
+}
+
+/// What a run that draws nothing needs of the track: the ground to drive on and the walls.
+void BuildUnseenTrack(engine::Engine& e, const TrackLayout& L) {
+    BuildGroundBody(e, L);
+    BuildWalls(e, L);
+}
+
+void BuildTrack(engine::Engine& e, const TrackLayout& L, const GroundTiles& tiles) {
+    GameObject& ground = BuildGroundBody(e, L);
     BuildGround(e, ground, L.ground.size, ground.transform.LocalToWorld(), tiles);
 
     // The road a hair above the ground, one mesh a piece; drawn after what stands on it.
@@ -255,28 +303,7 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L, const GroundTiles& tile
     }
     if (!parts.empty()) AddMesh(e.CreateObject("RoadLines"), MeshBuilder::Merge(parts), CornerLit(Vec4(1), 0));
 
-    // Long, but cut along their length, so lit and fogged at the corners; their undersides
-    // rest on the ground and are never seen.
-    auto wallMaterial = CornerLit(Vec4(1), 0);
-    auto wallMesh = [](const Vec3& size) {
-        return MeshBuilder::WithoutFacing(*MeshBuilder::Box(size, kWallCell), -kUp);
-    };
-    for (const Box& w : L.walls) {
-        GameObject& wall = Placed(e, "Wall", w);
-        wall.SetTag(game::Constants::Tags::WALL);
-        wall.SetLayer(Layers::WORLD);
-        auto& c = wall.AddComponent<engine::BoxCollider>();
-        c.size = w.size + Vec3(0, 1.f, 0);  // reaching into the ground: nothing slips under a wall
-        c.center = {0, -0.5f, 0};
-        c.material.friction = 0.f;
-        AddMesh(wall,
-                MeshBuilder::Merge({
-                    {wallMesh(w.size - Vec3(0, 0.2f, 0)), MeshBuilder::Placement({0, -0.1f, 0}), Palette::WALL},
-                    {wallMesh({w.size.x + 0.05f, 0.2f, w.size.z + 0.05f}),
-                     MeshBuilder::Placement({0, w.size.y * 0.5f - 0.1f, 0}), Palette::WALL_TOP},
-                }),
-                wallMaterial);
-    }
+    BuildWalls(e, L);
 }
 
 /// Trees and rocks on the grass around the track, in one mesh: the world reads at a glance
@@ -550,6 +577,10 @@ std::vector<engine::SceneStep> LevelSceneSteps(std::shared_ptr<const LevelDesc> 
     steps.push_back([layout](engine::Engine& e) {
         if (auto* render = e.FindSystem<engine::RenderSystem>())
             render->Settings().fogColor = Vec3(Palette::FOG);
+        if (!Drawn(e)) {
+            BuildUnseenTrack(e, *layout);
+            return;
+        }
         const engine::Mat4 placed = MeshBuilder::Placement(layout->ground.center, {0, layout->ground.yaw, 0});
         BuildTrack(e, *layout, GroundTiles(layout->ground.size, placed, layout->road, kGroundInSight));
         BuildScenery(e, *layout, GroundTiles(layout->ground.size, placed, layout->road, kSceneryInSight));

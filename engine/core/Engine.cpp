@@ -31,6 +31,7 @@ Engine::Engine(uint64_t seed) : _random(seed), _scenes(*this) {
     // in the middle of one.
     _routines.reserve(256);
     _childStack.reserve(64);
+    _touched.reserve(kFirstTouched);
 }
 
 Engine::~Engine() { Shutdown(); }
@@ -389,6 +390,36 @@ void Engine::ProcessDestruction() {
             }
     }
     if (any) EraseDeadObjects();
+    // With no physics world to take them, the changed transforms would pile up holes.
+    if (_touched.size() > 2 * _objects.size() + 1024) {
+        std::erase(_touched, nullptr);
+        for (size_t i = 0; i < _touched.size(); ++i) _touched[i]->_touchSlot = static_cast<int64_t>(i);
+    }
+}
+
+void Engine::TakeTouchedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(_touched);  // both keep their room
+    // One below another changed transform is left out: the taker walks down from each.
+    constexpr int64_t kCovered = -2;
+    for (Transform* t : out) {
+        if (!t) continue;
+        for (const Transform* p = t->_parent; p; p = p->_parent)
+            if (p->_touchSlot != Transform::kNoSlot) {
+                t->_touchSlot = kCovered;  // still counts as changed for those below it
+                break;
+            }
+    }
+    for (Transform*& t : out) {
+        if (!t) continue;
+        if (t->_touchSlot == kCovered) {
+            t->_touchSlot = Transform::kNoSlot;
+            t = nullptr;
+        } else {
+            t->_touchSlot = Transform::kNoSlot;
+        }
+    }
+    std::erase(out, nullptr);
 }
 
 void Engine::EraseDeadObjects() {

@@ -56,6 +56,15 @@ public:
     /// Every active object with the tag, in creation order.
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     size_t ObjectCount() const { return _objects.size(); }
+    /// Hands over the transforms a setter has changed since the last call, each once, in
+    /// the order of their first change (`out` is cleared first); one that lies below
+    /// another in the list is left out, since what lies below a changed transform has
+    /// changed too. The physics world takes them between steps, so what it writes before a
+    /// ray cast grows with what moved, not with everything in the world. Destroyed
+    /// transforms are left out.
+    void TakeTouchedTransforms(std::vector<Transform*>& out);
+    /// Room kept for that list here and by its taker: a level's moving objects fit.
+    static constexpr size_t kFirstTouched = 4096;
 
     // --- systems ---------------------------------------------------------------
     template <class T>
@@ -146,6 +155,7 @@ private:
     };
     std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> _tagged;
     std::vector<GameObject*> _toDestroy;
+    std::vector<Transform*> _touched;  // see TakeTouchedTransforms; null where one was destroyed
     std::vector<std::pair<LifeTokenPtr, Component*>> _pendingStarts;
     std::vector<std::pair<LifeTokenPtr, Component*>> _startsRunning;  // RunPendingStarts' batch
     std::vector<GameObject*> _childStack;  // children being switched on or off, all depths

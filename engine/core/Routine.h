@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Coroutine.h"
 
 namespace engine {
@@ -19,13 +20,13 @@ class Engine;
 class Routine {
 public:
     struct promise_type {
-        /// Coroutine frames come through here, counted, so a count of heap allocations
-        /// (the benchmarks keep one) can tell routine starts from everything else.
+        /// Coroutine frames come through here, counted, and are recycled: routines start
+        /// all through a race, and a frame of a size seen before never reaches malloc.
         static void* operator new(std::size_t size) {
             framesMade.fetch_add(1, std::memory_order_relaxed);
-            return ::operator new(size);
+            return BlockPool::Allocate(size);
         }
-        static void operator delete(void* frame) noexcept { ::operator delete(frame); }
+        static void operator delete(void* frame) noexcept { BlockPool::Free(frame); }
         static inline std::atomic<uint64_t> framesMade{0};
 
         Engine* engine = nullptr;

@@ -14,7 +14,18 @@ namespace {
 uint64_t g_stampCounter = 0;
 }
 
-void Transform::Touch() { _stamp = ++g_stampCounter; }
+void Transform::Touch() {
+    _stamp = ++g_stampCounter;
+    if (_touchSlot != kNoSlot) return;
+    _touchLog = &_owner->GetEngine();
+    std::vector<Transform*>& log = _touchLog->_touched;
+    _touchSlot = static_cast<int64_t>(log.size());
+    log.push_back(this);
+}
+
+Transform::~Transform() {
+    if (_touchSlot != kNoSlot) _touchLog->_touched[static_cast<size_t>(_touchSlot)] = nullptr;
+}
 
 uint64_t Transform::LatestStamp() { return g_stampCounter; }
 

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Engine;
 class GameObject;
 
 /// Placement of an object: local position, rotation and scale relative to its parent.
@@ -13,6 +14,7 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _owner(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -92,6 +94,9 @@ private:
     Quat _localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 _localScale{1.f};
     uint64_t _stamp = 0;
+    static constexpr int64_t kNoSlot = -1;
+    int64_t _touchSlot = kNoSlot;  // place in the engine's list of changed transforms
+    Engine* _touchLog = nullptr;   // the engine of that list, kept for the destructor
     // World rotation and scale, worked out from the parent's when first asked for and kept
     // until a rotation, scale or parent changes here or above; the same arithmetic as
     // walking up each time. Known here implies known at the parent.

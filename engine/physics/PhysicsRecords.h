@@ -52,6 +52,7 @@ struct ColliderRecord {
 /// One Rigidbody in the world.
 struct BodyRecord {
     Rigidbody* rb = nullptr;
+    uint64_t serial = 0;  ///< order of entry
     GameObject* object = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;

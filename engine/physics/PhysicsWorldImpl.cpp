@@ -10,7 +10,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/ComponentCast.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
@@ -27,6 +29,18 @@ constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 constexpr float kBoundsPrediction = 0.5f;  // measured: a level steps about a fifth faster
 constexpr size_t kFirstColliders = 1024;  // a level with its cars and hooks fits
 constexpr size_t kSpareRecords = 32;       // hooks join the world at their first throw
+
+// Bullet makes and drops small records all through a race (tree nodes as things start and
+// stop moving, the pair records of compound shapes as cars meet, the objects of hooks); its
+// allocator is a process-wide setting, taken before the first world allocates anything, so
+// every block it frees is one this pool gave out.
+void* BulletAllocate(size_t size) {
+    return BlockPool::Allocate(size);
+}
+void BulletFree(void* block) {
+    BlockPool::Free(block);
+}
+[[maybe_unused]] const bool kBulletPooled = (btAlignedAllocSetCustom(&BulletAllocate, &BulletFree), true);
 
 // Children of one compound may sit on different layers: the matrix is applied child by child.
 bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
@@ -84,7 +98,26 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     RayCollector(const PhysicsWorldImpl& w, const btVector3& origin, uint32_t layerMask)
         : world(w), from(origin), mask(layerMask) {}
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // What addSingleResult would throw away is never tested against the ray, the costly
+    // part of a ray: colliders the mask rules out (triggers on the ignore-ray layer) and
+    // those around the ray's start (the body of the car that looks ahead).
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        switch (o->getUserIndex()) {
+            case kProxyCollider:
+                return Wanted(*static_cast<const ColliderRecord*>(o->getUserPointer()));
+            case kProxyBody:
+                for (const ColliderRecord* r : static_cast<const BodyRecord*>(o->getUserPointer())->children)
+                    if (Wanted(*r)) return true;
+                return false;
+            default:
+                return true;
+        }
+    }
+    // The layer the object has now, as addSingleResult reads it.
+    bool Wanted(const ColliderRecord& r) const {
+        return ((mask >> r.collider->Object().Layer()) & 1u) && !world.ContainsPoint(r, from);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -119,6 +152,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     for (uint32_t& row : layerRows) row = ~0u;
     colliders.reserve(kFirstColliders);
     spareRecords.reserve(kFirstColliders);
+    touched.reserve(Engine::kFirstTouched);
+    movedBodies.reserve(kFirstColliders);
+    movedColliders.reserve(kFirstColliders);
     world.setGravity(btVector3(0.f, -9.81f, 0.f));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders sleep and keep their bounds; only what moves is updated, and the
@@ -161,6 +197,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
     ColliderRecord& r = *owned;
     r.collider = &c;
     r.world = this;
+    if (!engine) engine = &c.GetEngine();
     r.serial = nextSerial++;
     r.desc = c.Shape();
     r.trigger = c.isTrigger;
@@ -205,7 +242,9 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
     auto owned = std::make_unique<BodyRecord>();
     BodyRecord& b = *owned;
     b.rb = &rb;
+    b.serial = nextSerial++;
     b.object = &rb.Object();
+    if (!engine) engine = &rb.GetEngine();
     b.compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, kMinMass), nullptr, b.compound.get());
     b.body = std::make_unique<btRigidBody>(info);
@@ -428,85 +467,129 @@ void PhysicsWorldImpl::Sync(bool step) {
                 AddStandalone(*r);
             }
         for (auto& b : bodies) RebuildCompound(*b);
+        SweepAll(step);
+    } else if (step || boundsStale || !engine) {
+        // After a step every body has moved, and what rides on them: one pass over the
+        // records costs less than walking down from everything that moved.
+        SweepAll(step);
+    } else {
+        SyncMoved();
     }
+    syncedStamp = Transform::LatestStamp();
+}
 
-    for (auto& bp : bodies) {
-        BodyRecord& b = *bp;
-        const Rigidbody& rb = *b.rb;
-        if (step &&
-            (rb.mass != b.mass || !(rb.constraints == b.constraints) || rb.useGravity != b.useGravity))
-            ApplySettings(b);
-        Transform& t = b.object->transform;
-        uint64_t stamp = t.ChangeStamp();
-        if (stamp == b.stamp) continue;
-        b.stamp = stamp;
-        Vec3 p = t.Position();
-        Quat q = t.Rotation();
-        if (SamePose(p, q, b.syncedPosition, b.syncedRotation)) continue;
-        // Code moved the body: it jumps there and keeps its velocity.
-        b.syncedPosition = p;
-        b.syncedRotation = q;
-        btTransform pose = MakeBtTransform(p, q);
-        b.body->setWorldTransform(pose);
-        b.body->setInterpolationWorldTransform(pose);
-        if (!step) world.updateSingleAabb(b.body.get());  // a step updates moving bounds itself
-    }
+void PhysicsWorldImpl::SweepAll(bool step) {
+    // Whatever changed is found here; the list of changed transforms is no longer needed.
+    if (engine) engine->TakeTouchedTransforms(touched);
+    for (auto& bp : bodies) SyncBody(*bp, step);
     if (!step && boundsStale) {
         for (auto& b : bodies) world.updateSingleAabb(b->body.get());
         boundsStale = false;
     }
-
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRecord& r = *colliders[i];
-        Collider& c = *r.collider;
-        const Transform& t = c.GetTransform();
-        if (step) {
-            ColliderShape desc = c.Shape();
-            if (!(desc == r.desc) || c.isTrigger != r.trigger || c.Object().Layer() != r.layer) {
-                r.desc = std::move(desc);
-                r.trigger = c.isTrigger;
-                r.layer = c.Object().Layer();
-                r.scale = AbsScale(t);
-                Rebuild(r);
-                r.settled = true;
-                continue;
-            }
-        }
-        uint64_t stamp = t.ChangeStamp();
-        if (stamp != r.stamp) {
-            r.stamp = stamp;
-            Vec3 scale = AbsScale(t);
-            if (!Near(scale, r.scale, 1e-6f)) {
-                r.scale = scale;
-                Rebuild(r);
-            } else if (r.object) {
-                btTransform pose = ColliderWorldPose(r);
-                if (!SamePose(pose, r.pose)) {
-                    if (!r.DynamicSide() && r.settled) {
-                        // A static collider moved by code is kinematic from now on.
-                        world.removeCollisionObject(r.object.get());
-                        r.object.reset();
-                        r.kinematic = true;
-                        AddStandalone(r);
-                    } else {
-                        r.pose = pose;
-                        r.object->setWorldTransform(pose);
-                        r.object->setInterpolationWorldTransform(pose);
-                        if (!step || !r.DynamicSide()) world.updateSingleAabb(r.object.get());
-                    }
-                }
-            } else if (r.owner && r.childIndex >= 0) {
-                btTransform pose = PoseInBody(r, *r.owner);
-                if (!SamePose(pose, r.pose)) {
-                    r.pose = pose;
-                    r.owner->compound->updateChildTransform(r.childIndex, pose, true);
-                    if (!step) world.updateSingleAabb(r.owner->body.get());
-                }
-            }
-        }
-        if (step) r.settled = true;
+        // Between steps only a changed pose matters, and most colliders stand still.
+        if (!step && r.collider->GetTransform().ChangeStamp() == r.stamp) continue;
+        SyncCollider(r, step);
     }
-    syncedStamp = Transform::LatestStamp();
+}
+
+void PhysicsWorldImpl::SyncMoved() {
+    // Only what lies at or below a transform changed since the last sync (bots move
+    // between their rays; the sync after a step has swept everything), handled in the
+    // order of the sweep (bodies, then colliders, each in order of entry): the order in
+    // which bounds are written decides the order of new pairs, and so the contacts.
+    engine->TakeTouchedTransforms(touched);
+    movedBodies.clear();
+    movedColliders.clear();
+    for (const Transform* t : touched) CollectMoved(t->Object());
+    auto bySerial = [](const auto* a, const auto* b) { return a->serial < b->serial; };
+    std::sort(movedBodies.begin(), movedBodies.end(), bySerial);
+    movedBodies.erase(std::unique(movedBodies.begin(), movedBodies.end()), movedBodies.end());
+    std::sort(movedColliders.begin(), movedColliders.end(), bySerial);
+    movedColliders.erase(std::unique(movedColliders.begin(), movedColliders.end()), movedColliders.end());
+    for (BodyRecord* b : movedBodies) SyncBody(*b, false);
+    for (ColliderRecord* r : movedColliders) SyncCollider(*r, false);
+}
+
+void PhysicsWorldImpl::CollectMoved(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (auto* collider = ComponentCast::To<Collider>(c.get()); collider && collider->_record)
+            movedColliders.push_back(collider->_record);
+        else if (auto* rb = ComponentCast::To<Rigidbody>(c.get()); rb && rb->_record)
+            movedBodies.push_back(rb->_record);
+    }
+    for (const Transform* child : object.transform.Children()) CollectMoved(child->Object());
+}
+
+void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool step) {
+    const Rigidbody& rb = *b.rb;
+    if (step && (rb.mass != b.mass || !(rb.constraints == b.constraints) || rb.useGravity != b.useGravity))
+        ApplySettings(b);
+    Transform& t = b.object->transform;
+    uint64_t stamp = t.ChangeStamp();
+    if (stamp == b.stamp) return;
+    b.stamp = stamp;
+    Vec3 p = t.Position();
+    Quat q = t.Rotation();
+    if (SamePose(p, q, b.syncedPosition, b.syncedRotation)) return;
+    // Code moved the body: it jumps there and keeps its velocity.
+    b.syncedPosition = p;
+    b.syncedRotation = q;
+    btTransform pose = MakeBtTransform(p, q);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    if (!step) world.updateSingleAabb(b.body.get());  // a step updates moving bounds itself
+}
+
+void PhysicsWorldImpl::SyncCollider(ColliderRecord& r, bool step) {
+    Collider& c = *r.collider;
+    const Transform& t = c.GetTransform();
+    if (step) {
+        ColliderShape desc = c.Shape();
+        if (!(desc == r.desc) || c.isTrigger != r.trigger || c.Object().Layer() != r.layer) {
+            r.desc = std::move(desc);
+            r.trigger = c.isTrigger;
+            r.layer = c.Object().Layer();
+            r.scale = AbsScale(t);
+            Rebuild(r);
+            r.settled = true;
+            return;
+        }
+    }
+    uint64_t stamp = t.ChangeStamp();
+    if (stamp != r.stamp) {
+        r.stamp = stamp;
+        Vec3 scale = AbsScale(t);
+        if (!Near(scale, r.scale, 1e-6f)) {
+            r.scale = scale;
+            Rebuild(r);
+        } else if (r.object) {
+            btTransform pose = ColliderWorldPose(r);
+            if (!SamePose(pose, r.pose)) {
+                if (!r.DynamicSide() && r.settled) {
+                    // A static collider moved by code is kinematic from now on.
+                    world.removeCollisionObject(r.object.get());
+                    r.object.reset();
+                    r.kinematic = true;
+                    AddStandalone(r);
+                } else {
+                    r.pose = pose;
+                    r.object->setWorldTransform(pose);
+                    r.object->setInterpolationWorldTransform(pose);
+                    if (!step || !r.DynamicSide()) world.updateSingleAabb(r.object.get());
+                }
+            }
+        } else if (r.owner && r.childIndex >= 0) {
+            btTransform pose = PoseInBody(r, *r.owner);
+            if (!SamePose(pose, r.pose)) {
+                r.pose = pose;
+                r.owner->compound->updateChildTransform(r.childIndex, pose, true);
+                if (!step) world.updateSingleAabb(r.owner->body.get());
+            }
+        }
+    }
+    if (step) r.settled = true;
 }
 
 void PhysicsWorldImpl::Step(float dt) {

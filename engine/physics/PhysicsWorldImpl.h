@@ -15,7 +15,9 @@
 namespace engine {
 
 class Collider;
+class Engine;
 class GameObject;
+class Transform;
 class Rigidbody;
 struct PhysicsWorldImpl;
 
@@ -48,6 +50,12 @@ struct PhysicsWorldImpl {
     /// Writes what code changed into Bullet. `step`: also rebuilds changed shapes and
     /// settings, and marks new static colliders as settled.
     void Sync(bool step);
+    void SweepAll(bool step);
+    /// Between steps: only the bodies and colliders at or below a transform that changed.
+    void SyncMoved();
+    void CollectMoved(const GameObject& object);
+    void SyncBody(BodyRecord& b, bool step);
+    void SyncCollider(ColliderRecord& r, bool step);
     void Step(float dt);
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
                  RaycastHit& hit);
@@ -97,6 +105,10 @@ struct PhysicsWorldImpl {
     ContactTracker contacts;
     std::vector<std::pair<int, BodyRecord*>> readOrder;  // ReadBack's, kept for its memory
     std::vector<ColliderRecord*> subtreeRecords;          // RefreshOwners', likewise
+    Engine* engine = nullptr;         // of the first collider or body: its list of changed transforms
+    std::vector<Transform*> touched;  // SyncMoved's, kept for their memory
+    std::vector<BodyRecord*> movedBodies;
+    std::vector<ColliderRecord*> movedColliders;
 };
 
 }  // namespace engine

@@ -81,6 +81,7 @@ float ParticleSystem::Pick(const Range& r) {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (_system && _system->Unseen()) return;  // the cycle still runs, so play states stay true
     if (!_seeded) {
         _random.Seed(0x9E3779B97F4A7C15ull ^ Object().Id());
         _seeded = true;

@@ -49,6 +49,11 @@ public:
     /// Drawable size in pixels.
     Vec2 ScreenSize() const { return _backend->ScreenSize(); }
     long long FramesRendered() const { return _frames; }
+    /// No one looks at the frames (a headless run of the game): particle systems and
+    /// trails keep their clocks and play states but make no particles or points, and
+    /// scenes may leave out meshes that are only ever drawn. Off by default.
+    void SetUnseen(bool unseen) { _unseen = unseen; }
+    bool Unseen() const { return _unseen; }
 
     /// The last frame drawn (empty on the null backend or before the first frame).
     CapturedImage Capture() { return _backend->Capture(); }
@@ -97,6 +102,7 @@ private:
     PoseQuery _poseQuery;
     float _alpha = 0.f;
     long long _frames = 0;
+    bool _unseen = false;
     std::vector<MeshRenderer*> _meshes;
     std::vector<Camera*> _cameras;
     std::vector<LineRenderer*> _lines;

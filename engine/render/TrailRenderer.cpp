@@ -79,6 +79,7 @@ void TrailRenderer::OnDisable() {
 }
 
 void TrailRenderer::OnLateUpdate() {
+    if (_system && _system->Unseen()) return;  // nothing reads the points but the drawing
     Simulate(GetEngine().GetTime().DeltaTime());
 }
 

@@ -56,6 +56,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Replay{"AutopilotWithBots", {"--level", "3", "--autoplay", "--seed", "1"}, nullptr}),
     [](const auto& info) { return info.param.name; });
 
+/// Pile-ups: cars breaking up against a closed wall close together, the wrecks left to
+/// settle for a few seconds: every wheel and body of a wreck joins the physics world as a
+/// body of its own during play, and the run still comes out the same bytes.
+class BreakUpsTwice : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BreakUpsTwice, GiveByteIdenticalTraces) {
+    const Replay replay{
+        GetParam(),
+        {"--level-file", E2eLevelPath(GetParam()), "--autoplay", "--seed", "1", "--linger", "6"},
+        nullptr};
+    std::string outcome;
+    std::string first = TraceOf(replay, &outcome);
+    std::string second = TraceOf(replay);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(outcome, "crashed");
+    EXPECT_TRUE(first == second) << "the traces differ";
+    // More than the player's car broke up: the last line lists several dead cars.
+    const std::string last = first.substr(first.rfind("{\"step\""));
+    size_t dead = 0;
+    for (size_t at = last.find("\"alive\":false"); at != std::string::npos;
+         at = last.find("\"alive\":false", at + 1))
+        ++dead;
+    EXPECT_GE(dead, 3u) << last;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BreakUpsTwice, ::testing::Values("pileup", "wreck_corners"));
+
 TEST(Trace, SeedChangesTheBots) {
     std::string one = TraceOf({"seed1", {"--level", "3", "--autoplay", "--seed", "1"}, nullptr});
     std::string two = TraceOf({"seed2", {"--level", "3", "--autoplay", "--seed", "2"}, nullptr});

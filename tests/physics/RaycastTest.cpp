@@ -118,4 +118,62 @@ TEST(Raycast, SeesTriggersAndObjectsMovedSinceTheLastStep) {
     EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
 }
 
+/// Code moves something between steps, after a ray has already looked (so the world has
+/// synced once since the step); the next ray must find it at its new place only.
+struct MoveCase {
+    const char* name;
+    /// Builds the scene; returns the object a hit should name and the transform to move.
+    std::function<std::pair<GameObject*, Transform*>(PhysicsScene&)> build;
+};
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RayAfterCodeMove : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(RayAfterCodeMove, FindsItWhereCodePutItAndNotWhereItWas) {
+    PhysicsScene s;
+    auto [target, moved] = GetParam().build(s);
+    s.Frames(2);  // settled: a later move is a move by code
+    const Vec3 side(10.f, 0.f, 0.f);
+    RaycastHit hit;
+    ASSERT_TRUE(s.world.Raycast(Vec3(0.f), kForward, 50.f, hit));  // syncs once after the step
+    EXPECT_EQ(hit.object, target);
+    moved->SetPosition(moved->Position() + side);
+    ASSERT_TRUE(s.world.Raycast(side, kForward, 50.f, hit));
+    EXPECT_EQ(hit.object, target);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_FALSE(s.world.Raycast(Vec3(0.f), kForward, 50.f, hit)) << "still seen where it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, RayAfterCodeMove,
+    ::testing::Values(MoveCase{"StaticCollider",
+                               [](PhysicsScene& s) {
+                                   GameObject& wall = s.Box("wall", Vec3(0.f, 0.f, 10.f), Vec3(1.f));
+                                   return std::pair{&wall, &wall.transform};
+                               }},
+                      MoveCase{"StaticColliderByItsParent",
+                               [](PhysicsScene& s) {
+                                   GameObject& group = s.engine.CreateObject("group");
+                                   GameObject& wall =
+                                       s.Box("wall", Vec3(0.f, 0.f, 10.f), Vec3(1.f), 0, &group.transform);
+                                   return std::pair{&wall, &group.transform};
+                               }},
+                      MoveCase{"Body",
+                               [](PhysicsScene& s) {
+                                   Rigidbody& rb = s.BodyBox("crate", Vec3(0.f, 0.f, 10.f), Vec3(1.f), false);
+                                   return std::pair{&rb.Object(), &rb.Object().transform};
+                               }},
+                      MoveCase{
+                          "TriggerRidingOnABody",
+                          [](PhysicsScene& s) {
+                              Rigidbody& rb = s.BodyBox("car", Vec3(0.f, 0.f, 40.f), Vec3(1.f), false);
+                              GameObject& sensor =
+                                  s.Box("sensor", Vec3(0.f, 0.f, 10.f), Vec3(1.f), 0, &rb.Object().transform);
+                              sensor.GetComponent<BoxCollider>()->isTrigger = true;
+                              return std::pair{&rb.Object(), &rb.Object().transform};  // a hit names the body
+                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

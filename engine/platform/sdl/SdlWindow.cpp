@@ -40,14 +40,15 @@ bool StartVideo(bool offscreen, std::string& driver) {
     return true;
 }
 
-// llvmpipe, the software GL, starts a thread per core by default. A frame of this game
-// is small enough that four draw it in a fraction of its time, and fewer threads to wake
-// and wait for take about a fifth off the work of a frame. Only llvmpipe reads the variable,
-// when the context is made; a value the user set stays.
+// llvmpipe, the software GL, starts a rasteriser thread per core by default. A frame of
+// this game is small, and the fewer threads draw it the less work it takes: measured at
+// 540 x 960 on level 6, 9.9 ms of CPU a frame on four threads, 9.7 on two, 7.8 on one and
+// 7.2 with none (0: the frame is rasterised on the thread that flushes it, with no hand-over
+// and no waiting), which still keeps 60 frames a second in a window. Only llvmpipe reads
+// the variable, when the context is made; a value the user set stays.
 void LimitSoftwareRasteriserThreads() {
 #if !defined(_WIN32)
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, 4u)).c_str(), 0);
+    setenv("LP_NUM_THREADS", "0", 0);
 #endif
 }
 
