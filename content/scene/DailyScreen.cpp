@@ -17,7 +17,7 @@ namespace content {
 using engine::GameObject;
 using engine::Icon;
 using engine::Vec4;
-using K = ScreenKit;
+namespace K = ScreenKit;
 
 namespace {
 

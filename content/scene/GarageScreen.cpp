@@ -24,7 +24,7 @@ using engine::Sprite;
 using engine::Vec2;
 using engine::Vec4;
 using game::Garage;
-using K = ScreenKit;
+namespace K = ScreenKit;
 
 namespace {
 

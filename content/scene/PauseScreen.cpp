@@ -15,7 +15,7 @@ namespace content {
 using engine::GameObject;
 using engine::Icon;
 using engine::InputKey;
-using K = ScreenKit;
+namespace K = ScreenKit;
 
 void PauseScreen::Build(engine::Engine& e, GameObject& hud, const LevelScreens& screens) {
     // Above the HUD, the hints and the congratulations; below the finish and lose screens.

@@ -18,7 +18,7 @@ using engine::Icon;
 using engine::Sprite;
 using engine::Vec2;
 using engine::Vec4;
-using K = ScreenKit;
+namespace K = ScreenKit;
 
 namespace {
 

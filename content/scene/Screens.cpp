@@ -1,5 +1,7 @@
 #include "content/scene/Screens.h"
 
+#include "content/scene/ScreenKit.h"
+
 #include <cmath>
 #include <string>
 
@@ -37,6 +39,7 @@ using engine::Icon;
 using engine::Sprite;
 using engine::Vec2;
 using engine::Vec4;
+using namespace ScreenKit;
 
 namespace {
 
@@ -48,32 +51,6 @@ constexpr int kZonesOrder = 0, kCueOrder = 12, kHintOrder = 15, kStartOrder = 20
 constexpr float kCardWidth = 380.f;
 constexpr float kCardShift = 30.f;
 
-GameObject& CanvasRoot(engine::Engine& e, const char* name, int order) {
-    GameObject& o = e.CreateObject(name);
-    o.AddComponent<engine::Canvas>().sortOrder = order;
-    return o;
-}
-
-GameObject& Node(engine::Engine& e, GameObject& parent, const char* name) {
-    GameObject& o = e.CreateObject(name, &parent.transform);
-    o.AddComponent<engine::UiRect>();
-    return o;
-}
-
-engine::UiRect& RectOf(GameObject& o) { return *o.GetComponent<engine::UiRect>(); }
-
-GameObject& Placed(engine::Engine& e, GameObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 pos = {}) {
-    GameObject& o = Node(e, parent, name);
-    RectOf(o).Place(anchor, size, pos);
-    return o;
-}
-
-GameObject& Filled(engine::Engine& e, GameObject& parent, const char* name) {
-    GameObject& o = Node(e, parent, name);
-    RectOf(o).Stretch();
-    return o;
-}
-
 /// The start screen's how-to: hold anywhere to hook, let go when lined up; the half held
 /// only decides which way the hook flies when no post is in reach.
 constexpr const char* kHowTo =
@@ -81,58 +58,10 @@ constexpr const char* kHowTo =
     "straight up.\n"
     "Left or right only matters when you fling\nthe hook at a car beside you.";
 
-engine::Text& AddText(GameObject& o, std::string s, float size, Vec4 color = Palette::TEXT) {
-    auto& t = o.AddComponent<engine::Text>(std::move(s));
-    t.fontSize = size;
-    t.color = color;
-    t.effectDistance = size > 40.f ? 3.f : 2.f;
-    t.shrinkToFit = true;
-    return t;
-}
-
-engine::Image& AddImage(GameObject& o, Sprite sprite, Vec4 color, float radius = 0.f) {
-    auto& img = o.AddComponent<engine::Image>(std::move(sprite), color);
-    img.cornerRadius = radius;
-    img.preserveAspect = !img.sprite.IsSolid();
-    return img;
-}
-
-/// A dark full-screen backdrop that keeps presses from reaching the touch zones.
-void Backdrop(engine::Engine& e, GameObject& panel, float alpha = 0.55f) {
-    auto& img = AddImage(Filled(e, panel, "Backdrop"), Sprite::Solid(), Vec4(0.02f, 0.03f, 0.06f, alpha));
-    img.blocksPointer = true;
-}
-
-/// A rounded button with an icon and an optional label.
-engine::Button& AddButton(engine::Engine& e, GameObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 pos,
-                          Vec4 color, Icon icon, const char* label = nullptr) {
-    GameObject& o = Placed(e, parent, name, anchor, size, pos);
-    AddImage(o, Sprite::Solid(), color, size.y * 0.5f);
-    auto& button = o.AddComponent<engine::Button>();
-    float iconSize = size.y * 0.62f;
-    if (label) {
-        GameObject& ic = Placed(e, o, "Icon", {0, 0.5f}, {iconSize, iconSize}, {size.y * 0.3f, 0});
-        AddImage(ic, Sprite::FromIcon(icon), Palette::TEXT);
-        GameObject& tx = Node(e, o, "Label");
-        RectOf(tx).Stretch({0, 0}, {1, 1}, Vec4(size.y * 0.75f, 0, size.y * 0.3f, 0));
-        AddText(tx, label, size.y * 0.42f);
-    } else {
-        GameObject& ic = Placed(e, o, "Icon", {0.5f, 0.5f}, {iconSize, iconSize});
-        button.image = &AddImage(ic, Sprite::FromIcon(icon), Palette::TEXT);
-        // The state images of the sound and vibration buttons are swapped on the icon.
-    }
-    return button;
-}
-
 /// A panel in the middle of the screen with a title. The card leaves the left column free,
 /// where the settings buttons slide in over it.
 GameObject& Dialog(engine::Engine& e, GameObject& root, const char* name, const char* title, Vec4 titleColor) {
-    GameObject& panel = Filled(e, root, name);
-    Backdrop(e, panel);
-    GameObject& card = Placed(e, panel, "Card", {0.5f, 0.5f}, {kCardWidth, 420}, {kCardShift, 0});
-    AddImage(card, Sprite::Solid(), Palette::PANEL, 28);
-    AddText(Placed(e, card, "Title", {0.5f, 0}, {kCardWidth - 40, 80}, {0, 30}), title, 50, titleColor);
-    return panel;
+    return ScreenKit::Dialog(e, root, name, title, titleColor, {kCardWidth, 420}, {kCardShift, 0});
 }
 
 engine::AnimationClipPtr Slide(const char* name, float from, float to) {
