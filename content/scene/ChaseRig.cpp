@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "game/car/CarMovement.h"
 #include "game/core/GameManager.h"
 #include "game/grappling/GrapPoint.h"
@@ -44,6 +45,7 @@ void ChaseRig::OnStart() {
         _hook = parent->Object().GetComponent<game::Grappling>();
     }
     _ahead = lookAhead;
+    _render = GetEngine().FindSystem<engine::RenderSystem>();
     if (_car) _lastSpeed = _car->_currentSpeed;  // the starting speed is no boost
     if (camera) camera->fieldOfView = fieldOfView;
 }
@@ -188,7 +190,9 @@ void ChaseRig::OnLateUpdate() {
     const float dt = GetEngine().GetTime().DeltaTime();
     TrackProgress();
     float yaw = 0.f, ahead = lookAhead;
-    Aim(yaw, ahead);
+    // The framing is worked out for the eye alone (a headless run rests the aim): nothing
+    // the race does reads it, and its search is the dearest part of a frame.
+    if (!_render || !_render->Unseen()) Aim(yaw, ahead);
     const float k = _aimed ? 1.f - std::exp(-followRate * dt) : 1.f;
     _aimed = true;
     _yaw += (yaw - _yaw) * k;

@@ -8,7 +8,8 @@
 
 namespace engine {
 class Camera;
-}
+class RenderSystem;
+}  // namespace engine
 namespace game {
 class CarMovement;
 class Grappling;
@@ -76,6 +77,7 @@ private:
 
     engine::Ref<game::CarMovement> _car;
     engine::Ref<game::Grappling> _hook;
+    engine::RenderSystem* _render = nullptr;
     int _swung = -1;  // the last post the car has swung around
     bool _slinging = false;
     float _yaw = 0.f;
