@@ -19,6 +19,9 @@ constexpr const char* kCameraTag = "MainCamera";
 
 AudioSystem::AudioSystem(Backend backend) {
     _busGains.fill(1.f);
+    // A voice joins the list at a source's first sound, in the middle of play: room for
+    // every source a level has, made here, keeps that from allocating.
+    _voices.reserve(kVoiceRoom);
     if (backend == Backend::Auto) {
         _backend = OpenOpenAlBackend();
         if (!_backend) LogInfo("audio: no sound device could be opened; the game runs silent");
