@@ -88,6 +88,8 @@ void AudioSystem::ReleaseSource(unsigned handle) {
 }
 
 void AudioSystem::Render(Engine& engine, float) {
+    // A silent device places nothing: where the listener and the voices are is for the ear.
+    if (_backend->IsSilent()) return;
     Mat4 listener(1.f);
     bool found = false;
     if (_listenerQuery) found = _listenerQuery(listener);
