@@ -19,6 +19,9 @@ constexpr const char* kCameraTag = "MainCamera";
 
 AudioSystem::AudioSystem(Backend backend) {
     _busGains.fill(1.f);
+    // A voice joins the list at a source's first sound, in the middle of play: room for
+    // every source a level has, made here, keeps that from allocating.
+    _voices.reserve(kVoiceRoom);
     if (backend == Backend::Auto) {
         _backend = OpenOpenAlBackend();
         if (!_backend) LogInfo("audio: no sound device could be opened; the game runs silent");
@@ -85,6 +88,8 @@ void AudioSystem::ReleaseSource(unsigned handle) {
 }
 
 void AudioSystem::Render(Engine& engine, float) {
+    // A silent device places nothing: where the listener and the voices are is for the ear.
+    if (_backend->IsSilent()) return;
     Mat4 listener(1.f);
     bool found = false;
     if (_listenerQuery) found = _listenerQuery(listener);

@@ -90,6 +90,7 @@ private:
     void Mix(size_t frames);
 
     std::unique_ptr<AudioBackend> _backend;
+    static constexpr size_t kVoiceRoom = 256;
     std::vector<std::pair<unsigned, AudioSource*>> _voices;
     float _masterVolume = 1.f;
     std::array<float, static_cast<size_t>(Bus::Count)> _busGains{};

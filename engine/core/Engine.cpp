@@ -129,6 +129,10 @@ void Engine::Retag(GameObject& object, const std::string& oldTag) {
     bucket.insert(at, &object);
 }
 
+void Engine::MakeRoomForTags() {
+    for (auto& [tag, bucket] : _tagged) bucket.reserve(2 * bucket.size() + kTagRoom);
+}
+
 void Engine::Untag(GameObject& object) {
     if (object._tag == GameObject::kUntagged) return;
     auto it = _tagged.find(object._tag);

@@ -133,6 +133,9 @@ private:
     void MergeNewCallbacks();
     void Retag(GameObject& object, const std::string& oldTag);
     void Untag(GameObject& object);
+    /// Room in every tag's list for as many objects again, made when a scene has loaded,
+    /// so that objects tagged in play (a wall that arms itself) do not grow a list.
+    void MakeRoomForTags();
 
     Time _time;
     Random _random;
@@ -153,6 +156,7 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    static constexpr size_t kTagRoom = 8;
     std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> _tagged;
     std::vector<GameObject*> _toDestroy;
     std::vector<Transform*> _touched;  // see TakeTouchedTransforms; null where one was destroyed

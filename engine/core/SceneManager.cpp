@@ -67,6 +67,7 @@ void SceneManager::Activate(Pending& p) {
         p.async->progress = 1.f;
         p.async->isDone = true;
     }
+    _engine.MakeRoomForTags();
     ++_loadsCompleted;
 }
 

@@ -10,4 +10,8 @@ ColliderShape BoxCollider::Shape() const {
     return s;
 }
 
+bool BoxCollider::HasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Box && s.center == center && s.size == size && s.RestIsDefault();
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@ public:
     Vec3 size{1.f};  ///< full edge lengths, before the object's scale
 
     ColliderShape Shape() const override;
+    bool HasShape(const ColliderShape& shape) const override;
 };
 
 }  // namespace engine

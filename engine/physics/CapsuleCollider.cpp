@@ -12,4 +12,9 @@ ColliderShape CapsuleCollider::Shape() const {
     return s;
 }
 
+bool CapsuleCollider::HasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Capsule && s.center == center && s.radius == radius &&
+           s.height == height && s.direction == direction && s.RestIsDefault();
+}
+
 }  // namespace engine

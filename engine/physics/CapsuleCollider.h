@@ -12,6 +12,7 @@ public:
     int direction = 1;  ///< 0 x, 1 y, 2 z
 
     ColliderShape Shape() const override;
+    bool HasShape(const ColliderShape& shape) const override;
 };
 
 }  // namespace engine

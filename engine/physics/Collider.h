@@ -36,6 +36,9 @@ public:
 
     /// The shape in local space; the world rebuilds the collider when it changes.
     virtual ColliderShape Shape() const = 0;
+    /// Whether Shape() would equal `shape` now. The world asks before every step, so the
+    /// plain shapes answer from their fields without building a description.
+    virtual bool HasShape(const ColliderShape& shape) const { return Shape() == shape; }
 
     void OnEnable() override;
     void OnDisable() override;

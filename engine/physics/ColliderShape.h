@@ -11,12 +11,15 @@ namespace engine {
 /// The physics world rebuilds a collider whenever this description changes.
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, ConvexMesh };
+    static constexpr float kSize = 1.f, kRadius = 0.5f, kHeight = 2.f;
+    static constexpr int kDirection = 1;
+
     Kind kind = Kind::Box;
     Vec3 center{0.f};
-    Vec3 size{1.f};       ///< box: full edge lengths
-    float radius = 0.5f;  ///< sphere and capsule
-    float height = 2.f;   ///< capsule: end to end, caps included
-    int direction = 1;    ///< capsule axis: 0 x, 1 y, 2 z
+    Vec3 size{kSize};            ///< box: full edge lengths
+    float radius = kRadius;      ///< sphere and capsule
+    float height = kHeight;      ///< capsule: end to end, caps included
+    int direction = kDirection;  ///< capsule axis: 0 x, 1 y, 2 z
     /// Convex mesh: the points the hull is built around (not owned).
     const std::vector<Vec3>* points = nullptr;
     size_t pointCount = 0;
@@ -24,6 +27,16 @@ struct ColliderShape {
     MeshPtr mesh;
 
     bool operator==(const ColliderShape&) const = default;
+
+    /// Whether the fields its kind does not use hold their defaults (no points, no mesh,
+    /// no sizes of another kind): a description equal in the used fields to the one a
+    /// collider of that kind builds is then equal to it whole.
+    bool RestIsDefault() const {
+        const bool box = kind == Kind::Box, sphere = kind == Kind::Sphere, capsule = kind == Kind::Capsule;
+        return !points && pointCount == 0 && !mesh && (box || size == Vec3(kSize)) &&
+               (sphere || capsule || radius == kRadius) &&
+               (capsule || (height == kHeight && direction == kDirection));
+    }
 };
 
 }  // namespace engine

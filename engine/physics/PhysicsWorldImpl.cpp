@@ -546,9 +546,8 @@ void PhysicsWorldImpl::SyncCollider(ColliderRecord& r, bool step) {
     Collider& c = *r.collider;
     const Transform& t = c.GetTransform();
     if (step) {
-        ColliderShape desc = c.Shape();
-        if (!(desc == r.desc) || c.isTrigger != r.trigger || c.Object().Layer() != r.layer) {
-            r.desc = std::move(desc);
+        if (!c.HasShape(r.desc) || c.isTrigger != r.trigger || c.Object().Layer() != r.layer) {
+            r.desc = c.Shape();
             r.trigger = c.isTrigger;
             r.layer = c.Object().Layer();
             r.scale = AbsScale(t);

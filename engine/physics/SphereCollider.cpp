@@ -10,4 +10,9 @@ ColliderShape SphereCollider::Shape() const {
     return s;
 }
 
+bool SphereCollider::HasShape(const ColliderShape& s) const {
+    return s.kind == ColliderShape::Kind::Sphere && s.center == center && s.radius == radius &&
+           s.RestIsDefault();
+}
+
 }  // namespace engine

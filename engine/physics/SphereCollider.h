@@ -10,6 +10,7 @@ public:
     float radius = 0.5f;
 
     ColliderShape Shape() const override;
+    bool HasShape(const ColliderShape& shape) const override;
 };
 
 }  // namespace engine

@@ -205,6 +205,9 @@ bool SettingsStore::WriteAtomically(const std::string& path, const std::string& 
 }
 
 SettingsStore::SettingsStore(std::string path) : _path(std::move(path)) {
+    // Entries for keys first written in play (a fresh save's first finish), made up front
+    // so that writing one allocates nothing; a short key fits its string in place.
+    for (int i = 0; i < kSpareEntries; ++i) _spare.emplace(std::to_string(i), 0);
     if (_path.empty()) return;
     const std::string folder = FolderOf(_path);
     MakeDirs(folder);
@@ -266,8 +269,17 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     }
     if (auto o = _overrides.find(key); o != _overrides.end()) _overrides.erase(o);
     auto it = _values.find(key);
-    if (it != _values.end() && it->second == value) return;
-    _values[std::string(key)] = value;
+    if (it != _values.end()) {
+        if (it->second == value) return;
+        it->second = value;
+    } else if (!_spare.empty()) {
+        auto entry = _spare.extract(_spare.begin());
+        entry.key() = key;
+        entry.mapped() = value;
+        _values.insert(std::move(entry));
+    } else {
+        _values.emplace(std::string(key), value);
+    }
     _dirty = true;
 }
 

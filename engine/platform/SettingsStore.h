@@ -79,6 +79,8 @@ private:
     std::string _readProblem;
     std::map<std::string, int32_t, std::less<>> _values;
     std::map<std::string, int32_t, std::less<>> _overrides;
+    static constexpr int kSpareEntries = 16;
+    std::map<std::string, int32_t, std::less<>> _spare;  ///< entries not in use yet
     bool _dirty = false;
     int _writes = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -44,6 +45,26 @@ TEST_F(StoreFixture, MissingFileGivesDefaultsAndRoundTrips) {
     EXPECT_EQ(again.GetInt("Money"), 135);
     EXPECT_EQ(again.GetInt("CurrentLevel"), 4);
     EXPECT_EQ(Read(), "CurrentLevel=4\nMoney=135\n");
+}
+
+// New keys take entries the store keeps ready; more keys than it keeps ready, and keys
+// too long to fit a string in place, are stored and saved all the same.
+TEST_F(StoreFixture, ManyNewKeysAndLongOnesAreAllKept) {
+    std::map<std::string, int32_t> expected;
+    {
+        SettingsStore s(path);
+        for (int i = 0; i < 40; ++i) {
+            const std::string key = (i % 3 == 0 ? "AVeryLongSettingsKeyNumber" : "Key") + std::to_string(i);
+            s.SetInt(key, i * 7 - 20);
+            expected[key] = i * 7 - 20;
+        }
+        s.SetInt("Key1", 99);  // written again: one entry, the new value
+        expected["Key1"] = 99;
+        for (const auto& [k, v] : expected) EXPECT_EQ(s.GetInt(k, -1), v) << k;
+    }
+    EXPECT_EQ(Read(), SettingsStore::Serialize(expected));
+    SettingsStore again(path);
+    for (const auto& [k, v] : expected) EXPECT_EQ(again.GetInt(k, -1), v) << k;
 }
 
 TEST_F(StoreFixture, KeysWrittenInOneFrameLandInOneFileWrite) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "PhysicsTestScene.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -84,6 +85,48 @@ TEST(Shapes, FieldsChangedAfterEntryRebuildTheCollider) {
     rb.Object().GetComponent<BoxCollider>()->isTrigger = true;  // no longer holds the body up
     s.Seconds(1.0);
     EXPECT_LT(rb.GetTransform().Position().y, -1.f);
+}
+
+// The world asks each collider before a step whether its shape is still the one it built;
+// the answer must be the one comparing whole descriptions gives, for every field that can
+// change and for descriptions of another kind or with stray fields set.
+TEST(Shapes, TheQuickShapeCheckAgreesWithWholeDescriptions) {
+    PhysicsScene s;
+    GameObject& o = s.engine.CreateObject("piece");
+    auto& box = o.AddComponent<BoxCollider>();
+    auto& sphere = o.AddComponent<SphereCollider>();
+    auto& capsule = o.AddComponent<CapsuleCollider>();
+    const std::vector<Collider*> colliders{&box, &sphere, &capsule};
+    // Edits, one field at a time, applied in turn to the same colliders.
+    const std::vector<std::function<void()>> edits{
+        [] {},
+        [&] { box.center.x = 0.25f; },
+        [&] { box.size.z = 3.f; },
+        [&] { box.size = Vec3(ColliderShape::kSize); },
+        [&] { sphere.center.y = -1.f; },
+        [&] { sphere.radius = 2.f; },
+        [&] { capsule.radius = 0.1f; },
+        [&] { capsule.height = 5.f; },
+        [&] { capsule.direction = 2; },
+        [&] { capsule.center.z = 4.f; },
+    };
+    std::vector<ColliderShape> seen;
+    for (const auto& edit : edits) {
+        edit();
+        for (Collider* c : colliders) {
+            seen.push_back(c->Shape());
+            // The same description with a field its kind does not use set.
+            ColliderShape stray = c->Shape();
+            stray.kind == ColliderShape::Kind::Box ? stray.radius = 0.7f : stray.size.x = 0.7f;
+            seen.push_back(stray);
+            stray = c->Shape();
+            stray.pointCount = 3;
+            seen.push_back(stray);
+        }
+        for (Collider* c : colliders)
+            for (size_t i = 0; i < seen.size(); ++i)
+                EXPECT_EQ(c->HasShape(seen[i]), c->Shape() == seen[i]) << "description " << i;
+    }
 }
 
 }  // namespace
