@@ -33,6 +33,15 @@ struct alignas(kAlign) Header {
     uint32_t sizeClass;
 };
 
+// Memory for a header and the block behind it. Aligned by request: malloc aligns to 16 on
+// x86_64 but only to 8 on wasm32.
+Header* RawBlock(std::size_t blockBytes) {
+    const std::size_t bytes = (sizeof(Header) + blockBytes + kAlign - 1) / kAlign * kAlign;
+    auto* h = static_cast<Header*>(std::aligned_alloc(kAlign, bytes));
+    if (!h) throw std::bad_alloc();
+    return h;
+}
+
 struct FreeBlock {
     FreeBlock* next;
 };
@@ -52,8 +61,7 @@ constinit Pool g_pool;
 void* BlockPool::Allocate(std::size_t size) {
     const std::size_t index = ClassOf(size);
     if (index >= kClasses) {
-        auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + size));
-        if (!h) throw std::bad_alloc();
+        Header* h = RawBlock(size);
         h->sizeClass = kLarge;
         return h + 1;
     }
@@ -65,8 +73,7 @@ void* BlockPool::Allocate(std::size_t size) {
         }
         ++g_pool.made;
     }
-    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + ClassBytes(index)));
-    if (!h) throw std::bad_alloc();
+    Header* h = RawBlock(ClassBytes(index));
     h->sizeClass = static_cast<uint32_t>(index);
     return h + 1;
 }
