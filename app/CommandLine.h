@@ -9,21 +9,21 @@ namespace app {
 struct Options {
     bool headless = false;
     bool offscreen = false;
-    std::optional<int> level;       ///< --level N (1-6)
-    std::string levelFile;          ///< --level-file FILE
+    std::optional<int> level;  ///< --level N (1-6)
+    std::string levelFile;     ///< --level-file FILE
     bool autoplay = false;
-    int playLevels = 0;             ///< --play-levels K (0: off)
-    std::optional<uint64_t> seed;   ///< --seed S
+    int playLevels = 0;               ///< --play-levels K (0: off)
+    std::optional<uint64_t> seed;     ///< --seed S
     std::optional<long long> frames;  ///< --frames N
-    std::string dataDir;            ///< --data-dir DIR
-    std::string tracePath;          ///< --trace FILE
-    std::string inputPath;          ///< --input FILE
-    std::string screenshotPath;     ///< --screenshot FILE
-    double linger = 0.0;            ///< --linger S (0-60): game seconds after the end
-    int autoplayJitter = 0;         ///< --autoplay-jitter MS (0-1000): human timing for --autoplay
-    std::optional<int> daily;       ///< --daily YYYYMMDD: play that day's track
-    std::optional<int> printDaily;  ///< --print-daily YYYYMMDD: write that day's level file and stop
-    std::string recordAudioPath;    ///< --record-audio FILE (headless or offscreen runs)
+    std::string dataDir;              ///< --data-dir DIR
+    std::string tracePath;            ///< --trace FILE
+    std::string inputPath;            ///< --input FILE
+    std::string screenshotPath;       ///< --screenshot FILE
+    double linger = 0.0;              ///< --linger S (0-60): game seconds after the end
+    int autoplayJitter = 0;           ///< --autoplay-jitter MS (0-1000): human timing for --autoplay
+    std::optional<int> daily;         ///< --daily YYYYMMDD: play that day's track
+    std::optional<int> printDaily;    ///< --print-daily YYYYMMDD: write that day's level file and stop
+    std::string recordAudioPath;      ///< --record-audio FILE (headless or offscreen runs)
 
     /// Runs without a real window: headless or offscreen, both on a fixed frame time.
     bool FixedFrameTime() const { return headless || offscreen; }

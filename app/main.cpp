@@ -125,8 +125,9 @@ int main(int argc, char** argv) {
         settingsPath = engine::SettingsStore::DefaultPath();
 
     const uint64_t seed = opt.seed.value_or(
-        opt.FixedFrameTime() ? 1u
-                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+        opt.FixedFrameTime()
+            ? 1u
+            : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
     std::unique_ptr<engine::WindowedRuntime> windowed;
     std::unique_ptr<engine::Engine> headless;

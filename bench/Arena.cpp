@@ -49,8 +49,9 @@ void BuildPosts(engine::Engine& e, int count) {
     const float origin = -0.5f * kPostSpacing * static_cast<float>(side - 1);
     for (int i = 0; i < count; ++i) {
         // Offset from the lanes, so bots pass posts at a drifting distance.
-        content::BuildGrapPost(e, Vec3(origin + kPostSpacing * static_cast<float>(i % side) + 0.5f * kLaneWidth, 0.f,
-                                       origin + kPostSpacing * static_cast<float>(i / side)));
+        content::BuildGrapPost(
+            e, Vec3(origin + kPostSpacing * static_cast<float>(i % side) + 0.5f * kLaneWidth, 0.f,
+                    origin + kPostSpacing * static_cast<float>(i / side)));
     }
 }
 
@@ -71,7 +72,8 @@ void BuildArena(engine::Engine& e, int bots, int posts) {
     const int lanes = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(bots))));
     const float x0 = -0.5f * kLaneWidth * static_cast<float>(lanes - 1);
     for (int i = 0; i < bots; ++i) {
-        Vec3 at(x0 + kLaneWidth * static_cast<float>(i % lanes), 0.6f, kRowLength * static_cast<float>(i / lanes));
+        Vec3 at(x0 + kLaneWidth * static_cast<float>(i % lanes), 0.6f,
+                kRowLength * static_cast<float>(i / lanes));
         content::CarFactory::Bot(e, at, 0.f, 28.f, 80.f, Sounds());
     }
     BuildPosts(e, posts);

@@ -74,7 +74,9 @@ Row Goal(std::string figure, const char* fmt, double value, const char* goalText
     return {std::move(figure), Format(fmt, value), goalText, met ? 1 : 0};
 }
 
-Row Info(std::string figure, const char* fmt, double value) { return {std::move(figure), Format(fmt, value), "", -1}; }
+Row Info(std::string figure, const char* fmt, double value) {
+    return {std::move(figure), Format(fmt, value), "", -1};
+}
 
 /// The game seconds a run's summary line reports (`time=S`), or 0.
 double GameSeconds(const std::string& output) {
@@ -108,8 +110,8 @@ void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
     if (firstFrame.empty())
         rows.push_back({"exec to first frame, offscreen (median of 7)", "failed", "<= 200 ms", 0});
     else
-        rows.push_back(Goal("exec to first frame, offscreen (median of 7)", "%.0f ms", 1e3 * Median(firstFrame),
-                            "<= 200 ms", Median(firstFrame) <= 0.2));
+        rows.push_back(Goal("exec to first frame, offscreen (median of 7)", "%.0f ms",
+                            1e3 * Median(firstFrame), "<= 200 ms", Median(firstFrame) <= 0.2));
     // 4. The same headless: boot, the sounds, the first level's scene, one frame.
     std::vector<double> headlessStart;
     for (int i = 0; i < 7; ++i) {
@@ -128,8 +130,10 @@ void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
     std::vector<double> perFrame;
     double offscreenRss = 0.0;
     for (int i = 0; i < 3; ++i) {
-        bench::ProcessRun shortRun = run({"--offscreen", "--autoplay", "--level", "6", "--frames", std::to_string(a)});
-        bench::ProcessRun longRun = run({"--offscreen", "--autoplay", "--level", "6", "--frames", std::to_string(b)});
+        bench::ProcessRun shortRun =
+            run({"--offscreen", "--autoplay", "--level", "6", "--frames", std::to_string(a)});
+        bench::ProcessRun longRun =
+            run({"--offscreen", "--autoplay", "--level", "6", "--frames", std::to_string(b)});
         if (!shortRun.Ok() || !longRun.Ok()) continue;
         perFrame.push_back((longRun.CpuSeconds() - shortRun.CpuSeconds()) / static_cast<double>(b - a));
         offscreenRss = std::max({offscreenRss, shortRun.MaxRssMegabytes(), longRun.MaxRssMegabytes()});
@@ -156,13 +160,13 @@ void MeasureRuns(const std::string& tether, std::vector<Row>& rows) {
         rows.push_back(Goal("headless process, level 6: CPU per game second", "%.2f ms",
                             1e3 * Median(perGameSecond), "<= 2 ms", Median(perGameSecond) <= 0.002));
     if (headless.Ok())
-        rows.push_back(Goal("peak RSS, headless race of level 6", "%.1f MB", headless.MaxRssMegabytes(), "<= 40 MB",
-                            headless.MaxRssMegabytes() <= 40.0));
+        rows.push_back(Goal("peak RSS, headless race of level 6", "%.1f MB", headless.MaxRssMegabytes(),
+                            "<= 40 MB", headless.MaxRssMegabytes() <= 40.0));
     else
         rows.push_back({"peak RSS, headless race of level 6", "failed", "<= 40 MB", 0});
     if (offscreenRss > 0.0)
-        rows.push_back(Goal("peak RSS, offscreen (software GL) run of level 6", "%.1f MB", offscreenRss, "<= 150 MB",
-                            offscreenRss <= 150.0));
+        rows.push_back(Goal("peak RSS, offscreen (software GL) run of level 6", "%.1f MB", offscreenRss,
+                            "<= 150 MB", offscreenRss <= 150.0));
 
     // 7. The longest track a level file may ask for, built and shown for a few frames.
     const std::string longest = std::string(TETHER_BENCH_LEVELS) + "/longest_staircase.toml";
@@ -186,11 +190,13 @@ void RaceRows(const Collector& c, std::vector<Row>& rows) {
     const auto* race = c.Find("BM_RaceLevel", "6");
     if (!race) return;
     const double x = Counter(*race, "x_realtime");
-    rows.push_back(Goal("headless race, level 6, all bots: game s per wall s", "%.0fx", x, ">= 500x", x >= 500.0));
+    rows.push_back(
+        Goal("headless race, level 6, all bots: game s per wall s", "%.0fx", x, ">= 500x", x >= 500.0));
     const double ownUs = Counter(*race, "own_us");
     rows.push_back(Goal("  race frame outside Bullet's steps (us)", "%.1f", ownUs, "<= 8.0", ownUs <= 8.0));
     const double own = Counter(*race, "own_over_bullet");
-    rows.push_back(Goal("  game + engine cost / Bullet's steps, same race", "%.2f", own, "<= 1.00", own <= 1.0));
+    rows.push_back(
+        Goal("  game + engine cost / Bullet's steps, same race", "%.2f", own, "<= 1.00", own <= 1.0));
     rows.push_back(Info("  the same, Bullet's ray tests counted as Bullet's", "%.2f",
                         Counter(*race, "own_over_bullet_and_rays")));
     rows.push_back(Info("  frame / Bullet step (us)", "%.1f", Counter(*race, "frame_us")));
@@ -202,7 +208,8 @@ void RaceRows(const Collector& c, std::vector<Row>& rows) {
     const double other = Counter(*race, "other_allocs_per_frame");
     rows.push_back(
         Goal("  per race frame, routine starts and break-ups aside", "%.4f", other, "0", other == 0.0));
-    rows.push_back(Info("  race frames with such an allocation", "%.2f %%", 100.0 * Counter(*race, "frames_allocating")));
+    rows.push_back(Info("  race frames with such an allocation", "%.2f %%",
+                        100.0 * Counter(*race, "frames_allocating")));
     rows.push_back(
         Info("  in frames that started a routine", "%.4f", Counter(*race, "routine_allocs_per_frame")));
     rows.push_back(
@@ -290,7 +297,8 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     RaceRows(collector, rows);
     if (const auto* load = collector.Find("BM_LevelLoad", "6"))
-        rows.push_back(Info("level 6 load in-process: boot to start screen", "%.1f ms", 1e3 * Seconds(*load)));
+        rows.push_back(
+            Info("level 6 load in-process: boot to start screen", "%.1f ms", 1e3 * Seconds(*load)));
     rows.insert(rows.end(), processRows.begin(), processRows.end());
     ScaleRows(collector, rows);
     PrintTable(rows);

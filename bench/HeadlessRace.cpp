@@ -40,7 +40,8 @@ HeadlessRace::HeadlessRace(int level, uint64_t seed) {
     engine::AddHeadlessWorldSystems(*_engine, "");
     if (auto* render = _engine->FindSystem<engine::RenderSystem>()) render->SetUnseen(true);  // as --headless
     _physics = _engine->FindSystem<engine::PhysicsWorld>();
-    _engine->FindSystem<engine::SettingsStore>()->SetOverride(game::Constants::PrefsTags::CURRENT_LEVEL, level);
+    _engine->FindSystem<engine::SettingsStore>()->SetOverride(game::Constants::PrefsTags::CURRENT_LEVEL,
+                                                              level);
 
     content::RegisterGameScenes(*_engine, _levels);
     pilot.SetLevels(_levels);
@@ -60,7 +61,9 @@ bool HeadlessRace::Playing() const {
     return gm && gm->isGamePlaying && !Done();
 }
 
-bool HeadlessRace::Done() const { return _director->Done(); }
+bool HeadlessRace::Done() const {
+    return _director->Done();
+}
 
 bool HeadlessRace::RunToStart(int maxFrames) {
     for (int i = 0; i < maxFrames && !Playing(); ++i) {

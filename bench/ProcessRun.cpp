@@ -62,7 +62,9 @@ ProcessRun::ProcessRun(const std::vector<std::string>& argv, const std::vector<s
     if (wait4(pid, &status, 0, &usage) != pid) return;
     _wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (!marked) _marker = _wall;
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
     _cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     _maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
     _ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -37,7 +37,8 @@ void BM_FrameScale(benchmark::State& state) {
         --framesLeft;
     }
     state.counters["objects"] = static_cast<double>(arena ? arena->GetEngine().ObjectCount() : 0);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameScale)
     ->ArgNames({"bots", "posts"})

@@ -18,8 +18,8 @@
 namespace content {
 
 namespace {
-constexpr int kPointer = 7;  // the autopilot's finger
-constexpr float kHookAhead = 80.f;  // degrees off the heading within which it throws
+constexpr int kPointer = 7;           // the autopilot's finger
+constexpr float kHookAhead = 80.f;    // degrees off the heading within which it throws
 constexpr float kPressAhead = 15.f;   // units before the post comes abeam
 constexpr float kPushSearch = 30.f;   // units around the car in which it looks for a bot to fling at
 constexpr float kFrame = 1.f / 60.f;  // seconds; headless and offscreen runs step at this rate
@@ -56,7 +56,8 @@ void Autopilot::Press(engine::Engine& engine, bool right) {
     auto* input = engine.FindSystem<engine::Input>();
     if (!input) return;
     engine::Vec2 size = input->ScreenSize();
-    input->PushPointer({kPointer, engine::PointerEvent::Phase::Down, {size.x * (right ? 0.8f : 0.2f), size.y * 0.75f}});
+    input->PushPointer(
+        {kPointer, engine::PointerEvent::Phase::Down, {size.x * (right ? 0.8f : 0.2f), size.y * 0.75f}});
     _holding = true;
     _right = right;
     _slung = false;
@@ -68,7 +69,8 @@ void Autopilot::Release(engine::Engine& engine) {
     auto* input = engine.FindSystem<engine::Input>();
     if (input) {
         engine::Vec2 size = input->ScreenSize();
-        input->PushPointer({kPointer, engine::PointerEvent::Phase::Up, {size.x * (_right ? 0.8f : 0.2f), size.y * 0.75f}});
+        input->PushPointer(
+            {kPointer, engine::PointerEvent::Phase::Up, {size.x * (_right ? 0.8f : 0.2f), size.y * 0.75f}});
     }
     _holding = false;
     _cooldown = 10;
@@ -221,7 +223,8 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
             return;  // TrialPress's
         const float late = static_cast<float>(OffsetFor(target, false)) * kFrame * car->_currentSpeed;
         const bool soon = glm::dot(to, t.Forward()) <= kPressAhead - late || gm->isHintEnable;
-        if (soon && engine::AngleBetween(t.Forward(), to) <= kHookAhead) Press(engine, glm::dot(to, t.Right()) >= 0.f);
+        if (soon && engine::AngleBetween(t.Forward(), to) <= kHookAhead)
+            Press(engine, glm::dot(to, t.Right()) >= 0.f);
     }
 }
 

@@ -24,7 +24,9 @@ void Append(std::string& s, const char* fmt, ...) {
     s += buf;
 }
 
-const char* Bool(bool b) { return b ? "true" : "false"; }
+const char* Bool(bool b) {
+    return b ? "true" : "false";
+}
 
 void Pose(std::string& s, const engine::GameObject& o) {
     engine::Vec3 p = o.transform.Position();
@@ -70,9 +72,11 @@ std::string FlightRecorder::Line(engine::Engine& engine, double time) {
     std::string s;
     s.reserve(512);
     const game::GameManager* gm = game::GameManager::Instance;
-    Append(s, "{\"step\":%lld,\"time\":%.2f,\"playing\":%s,\"finished\":%s,\"hint\":%s,\"coins\":%d,\"bonus\":%d,", _step,
-           time, Bool(gm && gm->isGamePlaying), Bool(gm && gm->isGameFinished), Bool(gm && gm->isHintEnable),
-           gm ? gm->earnedCoins : 0, gm ? gm->bonusPoints : 0);
+    Append(
+        s,
+        "{\"step\":%lld,\"time\":%.2f,\"playing\":%s,\"finished\":%s,\"hint\":%s,\"coins\":%d,\"bonus\":%d,",
+        _step, time, Bool(gm && gm->isGamePlaying), Bool(gm && gm->isGameFinished),
+        Bool(gm && gm->isHintEnable), gm ? gm->earnedCoins : 0, gm ? gm->bonusPoints : 0);
     s += "\"events\":[";
     for (size_t i = 0; i < _events.size(); ++i) {
         if (i) s += ',';
@@ -100,8 +104,8 @@ std::string FlightRecorder::Line(engine::Engine& engine, double time) {
         first = false;
         s += '{';
         Pose(s, *bot);
-        Append(s, ",\"speed\":%.4f,\"slinging\":%s,\"alive\":%s,\"pushed\":%s}", SpeedOf(*bot), Bool(move->_isSlinging),
-               Bool(move->_isCanMove), Bool(move->_isPushed));
+        Append(s, ",\"speed\":%.4f,\"slinging\":%s,\"alive\":%s,\"pushed\":%s}", SpeedOf(*bot),
+               Bool(move->_isSlinging), Bool(move->_isCanMove), Bool(move->_isPushed));
     }
     s += "]}";
     return s;

@@ -60,7 +60,8 @@ void RunDirector::BeginFrame(engine::Engine& engine) {
         engine::Vec2 size = input->ScreenSize();
         engine::Vec2 at{size.x * (p.right ? 0.8f : 0.2f), size.y * 0.75f};
         input->PushPointer({kScriptPointer[p.right ? 1 : 0],
-                            p.press ? engine::PointerEvent::Phase::Down : engine::PointerEvent::Phase::Up, at});
+                            p.press ? engine::PointerEvent::Phase::Down : engine::PointerEvent::Phase::Up,
+                            at});
     }
 }
 
@@ -138,7 +139,8 @@ std::string RunDirector::Summary(engine::Engine& engine) const {
     std::snprintf(buf, sizeof buf, "result: %s level=%s coins=%d time=%.2f", word, level.c_str(),
                   gm ? gm->earnedCoins : 0, engine.GetTime().GameTime());
     std::string s = buf;
-    if (_config.playLevels > 0) s += " levels=" + std::to_string(_finished) + " crashes=" + std::to_string(_crashes);
+    if (_config.playLevels > 0)
+        s += " levels=" + std::to_string(_finished) + " crashes=" + std::to_string(_crashes);
     return s;
 }
 

@@ -50,11 +50,11 @@ private:
     RunResult _result = RunResult::None;
     double _lingered = 0.0;  // seconds since the run ended
     long long _frames = 0;
-    long long _startFrame = -1;  // frame of the latest start press
+    long long _startFrame = -1;   // frame of the latest start press
     long long _screenFrame = -1;  // frame the first start screen showed
     bool _ledIn = false;          // the keys before the first start press are played
     size_t _nextScripted = 0;
-    int _level = 0;              // level of the active scene
+    int _level = 0;  // level of the active scene
     double _levelTime = 0.0;
     int _finished = 0;
     int _crashes = 0;

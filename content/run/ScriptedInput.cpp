@@ -54,7 +54,8 @@ bool ParseScriptedInput(const std::string& text, const std::string& fileName, st
         }
         out.push_back({frame, action == "press", zone == "right", std::nullopt});
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScriptedPress& a, const ScriptedPress& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptedPress& a, const ScriptedPress& b) { return a.frame < b.frame; });
     return true;
 }
 

@@ -13,8 +13,8 @@ namespace content {
 /// may come before it (a negative FRAME): the start press then waits for it.
 struct ScriptedPress {
     long long frame = 0;
-    bool press = true;   ///< press, else release
-    bool right = false;  ///< right zone, else left
+    bool press = true;                    ///< press, else release
+    bool right = false;                   ///< right zone, else left
     std::optional<engine::InputKey> key;  ///< a key tap instead of a zone
 };
 

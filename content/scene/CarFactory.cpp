@@ -122,8 +122,9 @@ engine::AnimationClipPtr FinishClip() {
         auto c = std::make_shared<engine::AnimationClip>("FinishHop", 1.5f);
         using K = engine::AnimationClip::Key;
         const float y = kBodyHeight;
-        c->Move("CarBody", {K{0.f, {0, y, 0}}, K{0.45f, {0, y + 2.2f, 0}}, K{0.9f, {0, y, 0}}, K{1.15f, {0, y + 0.6f, 0}},
-                            K{1.5f, {0, y, 0}}},
+        c->Move("CarBody",
+                {K{0.f, {0, y, 0}}, K{0.45f, {0, y + 2.2f, 0}}, K{0.9f, {0, y, 0}},
+                 K{1.15f, {0, y + 0.6f, 0}}, K{1.5f, {0, y, 0}}},
                 engine::AnimationClip::Ease::Smooth);
         c->Turn("CarBody", {K{0.f, {0, 0, 0}}, K{0.9f, {0, 360, 0}}, K{1.5f, {0, 360, 0}}},
                 engine::AnimationClip::Ease::Smooth);
@@ -134,8 +135,8 @@ engine::AnimationClipPtr FinishClip() {
 
 }  // namespace
 
-GameObject& CarFactory::Player(engine::Engine& e, const Vec3& position, float yaw, const PlayerHookups& hookups,
-                               const CarSounds& sounds) {
+GameObject& CarFactory::Player(engine::Engine& e, const Vec3& position, float yaw,
+                               const PlayerHookups& hookups, const CarSounds& sounds) {
     GameObject& root = e.CreateObject("PlayerCar");
     root.SetTag(game::Constants::Tags::PLAYER);
     root.transform.SetPosition(position);

@@ -24,9 +24,9 @@ struct PlayerHookups {
     game::ClickListener* leftZone = nullptr;
     game::ClickListener* rightZone = nullptr;
     engine::Text* goodDriftText = nullptr;
-    float reach = 28.f;  ///< the hook's reach, `_distanceForGrapPoint`
+    float reach = 28.f;               ///< the hook's reach, `_distanceForGrapPoint`
     std::vector<CornerInfo> corners;  ///< in track order, for the camera rig
-    int look = 0;        ///< the garage item the car wears (its picture only)
+    int look = 0;                     ///< the garage item the car wears (its picture only)
 };
 
 /// Builds the cars of a level: the root carries the rigid body, the movement, hook,

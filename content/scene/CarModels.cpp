@@ -28,7 +28,7 @@ struct Design {
     float cabinOffset;  // along z from the body's centre
     float wheelRadius;
     float wheelWidth;
-    float wheelBase;    // half the distance between the axles
+    float wheelBase;  // half the distance between the axles
     Vec4 paint;
     Vec4 trim;
     bool spoiler;
@@ -50,7 +50,8 @@ engine::MeshPtr WheelMesh(float radius, float width, int sides) {
     engine::MeshPtr m = MeshBuilder::Merge({
         {tyre, MeshBuilder::Placement({0, 0, 0}, {0, 0, 90}), Palette::TYRE},
         {rim, MeshBuilder::Placement({0, 0, 0}, {0, 0, 90}), Palette::RIM},
-        {hub, MeshBuilder::Placement({0, 0, 0}), Vec4(0.6f, 0.62f, 0.66f, 1.f)},  // a spoke that shows the spin
+        {hub, MeshBuilder::Placement({0, 0, 0}),
+         Vec4(0.6f, 0.62f, 0.66f, 1.f)},  // a spoke that shows the spin
     });
     cache[key] = m;
     return m;
@@ -65,13 +66,17 @@ CarMeshes BuildMeshes(const Design& d, int round, int wheelSides) {
         {MeshBuilder::Box({d.body.x * 0.82f, 0.08f, 0.3f}),
          MeshBuilder::Placement({0, -d.body.y * 0.15f, d.body.z * 0.5f + 0.02f}), d.trim},  // grille
         {MeshBuilder::Box({d.body.x * 0.2f, 0.12f, 0.06f}),
-         MeshBuilder::Placement({-d.body.x * 0.32f, d.body.y * 0.15f, d.body.z * 0.5f}), Vec4(1, 0.98f, 0.8f, 1)},
+         MeshBuilder::Placement({-d.body.x * 0.32f, d.body.y * 0.15f, d.body.z * 0.5f}),
+         Vec4(1, 0.98f, 0.8f, 1)},
         {MeshBuilder::Box({d.body.x * 0.2f, 0.12f, 0.06f}),
-         MeshBuilder::Placement({d.body.x * 0.32f, d.body.y * 0.15f, d.body.z * 0.5f}), Vec4(1, 0.98f, 0.8f, 1)},
+         MeshBuilder::Placement({d.body.x * 0.32f, d.body.y * 0.15f, d.body.z * 0.5f}),
+         Vec4(1, 0.98f, 0.8f, 1)},
         {MeshBuilder::Box({d.body.x * 0.25f, 0.1f, 0.06f}),
-         MeshBuilder::Placement({-d.body.x * 0.3f, d.body.y * 0.15f, -d.body.z * 0.5f}), Vec4(0.9f, 0.1f, 0.1f, 1)},
+         MeshBuilder::Placement({-d.body.x * 0.3f, d.body.y * 0.15f, -d.body.z * 0.5f}),
+         Vec4(0.9f, 0.1f, 0.1f, 1)},
         {MeshBuilder::Box({d.body.x * 0.25f, 0.1f, 0.06f}),
-         MeshBuilder::Placement({d.body.x * 0.3f, d.body.y * 0.15f, -d.body.z * 0.5f}), Vec4(0.9f, 0.1f, 0.1f, 1)},
+         MeshBuilder::Placement({d.body.x * 0.3f, d.body.y * 0.15f, -d.body.z * 0.5f}),
+         Vec4(0.9f, 0.1f, 0.1f, 1)},
     });
     std::vector<MeshBuilder::Part> cabinParts = {
         {MeshBuilder::RoundedBox(d.cabin, 0.25f, round), MeshBuilder::Placement({0, 0, 0}), Palette::GLASS},
@@ -105,8 +110,8 @@ engine::Template MakeModel(const Design& d) {
             return r;
         };
         engine::MeshRenderer& bodyRenderer = add(body, near.body, far.body);
-        engine::GameObject& cabin =
-            Child(e, body, "Cabin", {0, design.body.y * 0.5f + design.cabin.y * 0.5f - 0.05f, design.cabinOffset});
+        engine::GameObject& cabin = Child(
+            e, body, "Cabin", {0, design.body.y * 0.5f + design.cabin.y * 0.5f - 0.05f, design.cabinOffset});
         add(cabin, near.cabin, far.cabin);
         const float x = design.body.x * 0.5f - design.wheelWidth * 0.3f;
         auto wheel = [&](const char* name, float sx, float sz) -> engine::GameObject& {
@@ -124,23 +129,63 @@ engine::Template MakeModel(const Design& d) {
     }};
 }
 
-const Design kCoupe{"Coupe", {2.0f, 0.62f, 4.1f}, {1.6f, 0.55f, 1.9f}, -0.25f, 0.42f, 0.42f, 1.35f,
-                    Palette::PLAYER_BODY, Vec4(0.15f, 0.15f, 0.17f, 1), false};
+const Design kCoupe{"Coupe", {2.0f, 0.62f, 4.1f},  {1.6f, 0.55f, 1.9f},          -0.25f, 0.42f, 0.42f,
+                    1.35f,   Palette::PLAYER_BODY, Vec4(0.15f, 0.15f, 0.17f, 1), false};
 
 const Design kSimple[] = {
-    {"Hatch", {1.95f, 0.7f, 3.6f}, {1.6f, 0.62f, 1.9f}, -0.35f, 0.42f, 0.4f, 1.2f, Vec4(0.9f, 0.22f, 0.2f, 1),
-     Vec4(0.2f, 0.2f, 0.22f, 1), false},
-    {"Van", {2.05f, 1.0f, 4.3f}, {1.85f, 0.7f, 3.0f}, -0.45f, 0.44f, 0.42f, 1.45f, Vec4(0.2f, 0.45f, 0.92f, 1),
-     Vec4(0.9f, 0.9f, 0.92f, 1), false},
-    {"Buggy", {1.9f, 0.55f, 3.3f}, {1.4f, 0.5f, 1.4f}, -0.4f, 0.55f, 0.5f, 1.15f, Vec4(0.26f, 0.74f, 0.32f, 1),
-     Vec4(0.12f, 0.12f, 0.12f, 1), false},
+    {"Hatch",
+     {1.95f, 0.7f, 3.6f},
+     {1.6f, 0.62f, 1.9f},
+     -0.35f,
+     0.42f,
+     0.4f,
+     1.2f,
+     Vec4(0.9f, 0.22f, 0.2f, 1),
+     Vec4(0.2f, 0.2f, 0.22f, 1),
+     false},
+    {"Van",
+     {2.05f, 1.0f, 4.3f},
+     {1.85f, 0.7f, 3.0f},
+     -0.45f,
+     0.44f,
+     0.42f,
+     1.45f,
+     Vec4(0.2f, 0.45f, 0.92f, 1),
+     Vec4(0.9f, 0.9f, 0.92f, 1),
+     false},
+    {"Buggy",
+     {1.9f, 0.55f, 3.3f},
+     {1.4f, 0.5f, 1.4f},
+     -0.4f,
+     0.55f,
+     0.5f,
+     1.15f,
+     Vec4(0.26f, 0.74f, 0.32f, 1),
+     Vec4(0.12f, 0.12f, 0.12f, 1),
+     false},
 };
 
 const Design kHard[] = {
-    {"Racer", {2.1f, 0.5f, 4.4f}, {1.4f, 0.45f, 1.7f}, -0.3f, 0.42f, 0.48f, 1.5f, Vec4(0.52f, 0.25f, 0.85f, 1),
-     Vec4(0.95f, 0.95f, 0.95f, 1), true},
-    {"Muscle", {2.15f, 0.7f, 4.5f}, {1.65f, 0.55f, 1.8f}, -0.5f, 0.46f, 0.5f, 1.5f, Vec4(0.14f, 0.15f, 0.18f, 1),
-     Vec4(0.95f, 0.25f, 0.2f, 1), true},
+    {"Racer",
+     {2.1f, 0.5f, 4.4f},
+     {1.4f, 0.45f, 1.7f},
+     -0.3f,
+     0.42f,
+     0.48f,
+     1.5f,
+     Vec4(0.52f, 0.25f, 0.85f, 1),
+     Vec4(0.95f, 0.95f, 0.95f, 1),
+     true},
+    {"Muscle",
+     {2.15f, 0.7f, 4.5f},
+     {1.65f, 0.55f, 1.8f},
+     -0.5f,
+     0.46f,
+     0.5f,
+     1.5f,
+     Vec4(0.14f, 0.15f, 0.18f, 1),
+     Vec4(0.95f, 0.25f, 0.2f, 1),
+     true},
 };
 
 /// The garage's paints: none of them a bot's colour, so the player's car stands out.

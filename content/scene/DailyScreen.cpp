@@ -49,13 +49,14 @@ void DailyScreen::Build(engine::Engine& e, const LevelScreens& screens, int dail
     GameObject& root = K::CanvasRoot(e, "DailyScreen", 24);
     root.SetTag(DAILY_SCREEN_TAG);
     auto& launcher = root.AddComponent<DailyLauncher>();
-    engine::Button& button = K::AddButton(e, *screens.startPanel, "Daily", {0.5f, 1}, {236, 76},
-                                          {124, -232}, Palette::BUTTON_WARN, Icon::Star, "DAILY");
+    engine::Button& button = K::AddButton(e, *screens.startPanel, "Daily", {0.5f, 1}, {236, 76}, {124, -232},
+                                          Palette::BUTTON_WARN, Icon::Star, "DAILY");
     button.key = engine::InputKey::Daily;
     button.Object().SetTag(DAILY_BUTTON_TAG);
     launcher._button = &button;
 
-    GameObject& panel = K::Dialog(e, root, "ProvingPanel", "DAILY TRACK", Palette::ACCENT, {380, 300}, {30, 0});
+    GameObject& panel =
+        K::Dialog(e, root, "ProvingPanel", "DAILY TRACK", Palette::ACCENT, {380, 300}, {30, 0});
     GameObject& card = *panel.Children().back();
     auto& text = K::AddText(K::Placed(e, card, "Status", {0.5f, 0}, {340, 120}, {0, 130}),
                             "Proving today's track...", 32, Vec4(1, 1, 1, 0.9f));

@@ -71,7 +71,8 @@ engine::Template Effects::CrashSmoke() {
         p.shapeAngle = 15.f;
         p.shapeRadius = 0.6f;
         p.gravityModifier = -0.05f;
-        p.colorOverLifetime = {{0.f, Vec4(1, 1, 1, 0.f)}, {0.1f, Vec4(1, 1, 1, 1)}, {1.f, Vec4(1.6f, 1.6f, 1.6f, 0.f)}};
+        p.colorOverLifetime = {
+            {0.f, Vec4(1, 1, 1, 0.f)}, {0.1f, Vec4(1, 1, 1, 1)}, {1.f, Vec4(1.6f, 1.6f, 1.6f, 0.f)}};
         p.sizeOverLifetime = {{0.f, 0.6f}, {1.f, 3.f}};
         p.maxParticles = 90;
     });
@@ -89,10 +90,12 @@ engine::Template Effects::Explosion() {
         p.startLifetime = {0.35f, 0.9f};
         p.startSpeed = {0.8f, 2.2f};
         p.startSize = {0.25f, 0.6f};
-        p.startColorChoices = {Vec4(1.f, 0.85f, 0.3f, 1.f), Vec4(1.f, 0.5f, 0.12f, 1.f), Vec4(0.95f, 0.25f, 0.08f, 1.f)};
+        p.startColorChoices = {Vec4(1.f, 0.85f, 0.3f, 1.f), Vec4(1.f, 0.5f, 0.12f, 1.f),
+                               Vec4(0.95f, 0.25f, 0.08f, 1.f)};
         p.drag = 2.5f;
         p.additive = true;
-        p.colorOverLifetime = {{0.f, Vec4(1, 1, 1, 1)}, {0.6f, Vec4(1, 0.7f, 0.5f, 0.7f)}, {1.f, Vec4(0.4f, 0.2f, 0.1f, 0.f)}};
+        p.colorOverLifetime = {
+            {0.f, Vec4(1, 1, 1, 1)}, {0.6f, Vec4(1, 0.7f, 0.5f, 0.7f)}, {1.f, Vec4(0.4f, 0.2f, 0.1f, 0.f)}};
         p.sizeOverLifetime = {{0.f, 0.5f}, {0.3f, 1.4f}, {1.f, 1.8f}};
         p.maxParticles = 90;
     });
@@ -110,7 +113,8 @@ engine::Template Effects::Fire() {
         p.shapeAngle = 12.f;
         p.shapeRadius = 0.7f;
         p.additive = true;
-        p.colorOverLifetime = {{0.f, Vec4(1, 1, 1, 1)}, {0.7f, Vec4(1, 0.5f, 0.3f, 0.6f)}, {1.f, Vec4(0.5f, 0.1f, 0.f, 0.f)}};
+        p.colorOverLifetime = {
+            {0.f, Vec4(1, 1, 1, 1)}, {0.7f, Vec4(1, 0.5f, 0.3f, 0.6f)}, {1.f, Vec4(0.5f, 0.1f, 0.f, 0.f)}};
         p.sizeOverLifetime = {{0.f, 1.f}, {1.f, 0.3f}};
         p.maxParticles = 60;
     });
@@ -131,7 +135,7 @@ engine::Template Effects::Confetti() {
         p.startLifetime = {2.2f, 3.5f};
         p.startSpeed = {12.f, 19.f};
         p.startSize = {0.35f, 0.6f};
-        p.startColorChoices = {Vec4(1, 0.3f, 0.35f, 1), Vec4(1, 0.85f, 0.2f, 1), Vec4(0.3f, 0.8f, 1, 1),
+        p.startColorChoices = {Vec4(1, 0.3f, 0.35f, 1),  Vec4(1, 0.85f, 0.2f, 1),  Vec4(0.3f, 0.8f, 1, 1),
                                Vec4(0.45f, 1, 0.45f, 1), Vec4(0.85f, 0.45f, 1, 1), Vec4(1, 1, 1, 1)};
         p.gravityModifier = 0.35f;
         p.drag = 0.9f;

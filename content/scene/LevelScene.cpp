@@ -206,9 +206,9 @@ void BuildGround(engine::Engine& e, GameObject& ground, const Vec3& size, const 
             const float z0 = -half.z + size.z * static_cast<float>(tz) / static_cast<float>(tilesZ);
             const float z1 = -half.z + size.z * static_cast<float>(tz + 1) / static_cast<float>(tilesZ);
             const engine::MeshPtr top = MeshBuilder::Filtered(
-                *MeshBuilder::Patch({Vec3(x0, half.y, z0), Vec3(x0, half.y, z1), Vec3(x1, half.y, z1),
-                                     Vec3(x1, half.y, z0)},
-                                    kSurfaceCell),
+                *MeshBuilder::Patch(
+                    {Vec3(x0, half.y, z0), Vec3(x0, half.y, z1), Vec3(x1, half.y, z1), Vec3(x1, half.y, z0)},
+                    kSurfaceCell),
                 uncovered);
             if (!top->indices.empty()) AddMesh(Child(e, ground, "GroundTile"), top, grass);
         }
@@ -232,13 +232,14 @@ void BuildWalls(engine::Engine& e, const TrackLayout& L) {
         c.size = w.size + Vec3(0, 1.f, 0);  // reaching into the ground: nothing slips under a wall
         c.center = {0, -0.5f, 0};
         c.material.friction = 0.f;
-        AddMesh(wall,
-                MeshBuilder::Merge({
-                    {wallMesh(w.size - Vec3(0, 0.2f, 0)), MeshBuilder::Placement({0, -0.1f, 0}), Palette::WALL},
-                    {wallMesh({w.size.x + 0.05f, 0.2f, w.size.z + 0.05f}),
-                     MeshBuilder::Placement({0, w.size.y * 0.5f - 0.1f, 0}), Palette::WALL_TOP},
-                }),
-                wallMaterial);
+        AddMesh(
+            wall,
+            MeshBuilder::Merge({
+                {wallMesh(w.size - Vec3(0, 0.2f, 0)), MeshBuilder::Placement({0, -0.1f, 0}), Palette::WALL},
+                {wallMesh({w.size.x + 0.05f, 0.2f, w.size.z + 0.05f}),
+                 MeshBuilder::Placement({0, w.size.y * 0.5f - 0.1f, 0}), Palette::WALL_TOP},
+            }),
+            wallMaterial);
     }
 }
 
@@ -292,7 +293,8 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L, const GroundTiles& tile
         if (len < 0.01f) continue;
         for (float d = std::ceil(a.distance / 6.f) * 6.f; d < b.distance; d += 6.f) {
             float from = (d - a.distance) / len, to = std::min(1.f, (d + 3.f - a.distance) / len);
-            Vec3 p0 = a.position + (b.position - a.position) * from, p1 = a.position + (b.position - a.position) * to;
+            Vec3 p0 = a.position + (b.position - a.position) * from,
+                 p1 = a.position + (b.position - a.position) * to;
             float dash = glm::length(p1 - p0);
             if (dash < 0.2f) continue;
             float yaw = glm::degrees(std::atan2(p1.x - p0.x, p1.z - p0.z));
@@ -301,7 +303,8 @@ void BuildTrack(engine::Engine& e, const TrackLayout& L, const GroundTiles& tile
                              Vec4(0.95f, 0.92f, 0.75f, 1)});
         }
     }
-    if (!parts.empty()) AddMesh(e.CreateObject("RoadLines"), MeshBuilder::Merge(parts), CornerLit(Vec4(1), 0));
+    if (!parts.empty())
+        AddMesh(e.CreateObject("RoadLines"), MeshBuilder::Merge(parts), CornerLit(Vec4(1), 0));
 
     BuildWalls(e, L);
 }
@@ -351,8 +354,8 @@ void BuildScenery(engine::Engine& e, const TrackLayout& L, const GroundTiles& in
             }
             bool onRoad = false;
             for (const auto& piece : L.road)
-                if (p.x > piece.boundsMin.x - 4.f && p.x < piece.boundsMax.x + 4.f && p.z > piece.boundsMin.y - 4.f &&
-                    p.z < piece.boundsMax.y + 4.f) {
+                if (p.x > piece.boundsMin.x - 4.f && p.x < piece.boundsMax.x + 4.f &&
+                    p.z > piece.boundsMin.y - 4.f && p.z < piece.boundsMax.y + 4.f) {
                     onRoad = true;
                     break;
                 }
@@ -547,7 +550,8 @@ GameObject& BuildGrapPost(engine::Engine& e, const Vec3& position) {
         }();
         engine::MaterialPtr base = engine::MakeMaterial(Palette::POST_BASE);
         engine::MeshPtr post = MeshBuilder::Merge({
-            {MeshBuilder::Cylinder(0.5f, kPostHeight, 16), MeshBuilder::Placement({0, kPostHeight * 0.5f, 0}), Vec4(1)},
+            {MeshBuilder::Cylinder(0.5f, kPostHeight, 16), MeshBuilder::Placement({0, kPostHeight * 0.5f, 0}),
+             Vec4(1)},
             {MeshBuilder::Sphere(0.8f, 14), MeshBuilder::Placement({0, kPostHeight, 0}), Vec4(1)},
         });
         engine::MeshPtr foot = MeshBuilder::Cylinder(1.3f, 0.5f, 20);
@@ -611,8 +615,8 @@ std::vector<CornerInfo> CornersOf(const LevelDesc& desc, const TrackLayout& layo
     std::vector<CornerInfo> out;
     for (const auto& post : layout.posts) {
         const auto& piece = desc.pieces[static_cast<size_t>(post.pieceIndex)];
-        out.push_back(
-            {post.position, piece.side, piece.kind == LevelDesc::PieceKind::UTurn ? 180.f : 90.f, piece.radius});
+        out.push_back({post.position, piece.side, piece.kind == LevelDesc::PieceKind::UTurn ? 180.f : 90.f,
+                       piece.radius});
     }
     return out;
 }

@@ -12,7 +12,8 @@ engine::GameObject& Child(engine::Engine& e, engine::GameObject& parent, std::st
     return o;
 }
 
-engine::MeshRenderer& AddMesh(engine::GameObject& object, engine::MeshPtr mesh, engine::MaterialPtr material) {
+engine::MeshRenderer& AddMesh(engine::GameObject& object, engine::MeshPtr mesh,
+                              engine::MaterialPtr material) {
     object.AddComponent<engine::MeshFilter>().mesh = std::move(mesh);
     return object.AddComponent<engine::MeshRenderer>(std::move(material));
 }

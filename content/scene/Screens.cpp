@@ -60,14 +60,16 @@ constexpr const char* kHowTo =
 
 /// A panel in the middle of the screen with a title. The card leaves the left column free,
 /// where the settings buttons slide in over it.
-GameObject& Dialog(engine::Engine& e, GameObject& root, const char* name, const char* title, Vec4 titleColor) {
+GameObject& Dialog(engine::Engine& e, GameObject& root, const char* name, const char* title,
+                   Vec4 titleColor) {
     return ScreenKit::Dialog(e, root, name, title, titleColor, {kCardWidth, 420}, {kCardShift, 0});
 }
 
 engine::AnimationClipPtr Slide(const char* name, float from, float to) {
     auto c = std::make_shared<engine::AnimationClip>(name, 0.25f);
     using K = engine::AnimationClip::Key;
-    c->Move("SettingsButtons", {K{0.f, {from, 0, 0}}, K{0.25f, {to, 0, 0}}}, engine::AnimationClip::Ease::Smooth);
+    c->Move("SettingsButtons", {K{0.f, {from, 0, 0}}, K{0.25f, {to, 0, 0}}},
+            engine::AnimationClip::Ease::Smooth);
     return c;
 }
 
@@ -112,15 +114,19 @@ GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) 
     panel._driftPoints->alignment = engine::TextAlign::Right;
     panel._driftPointsPanel = &coins;
 
-    engine::Button& gear = AddButton(e, hud, "Settings", {0, 0}, {60, 60}, {14, 90}, Vec4(0, 0, 0, 0.4f), Icon::Gear);
+    engine::Button& gear =
+        AddButton(e, hud, "Settings", {0, 0}, {60, 60}, {14, 90}, Vec4(0, 0, 0, 0.4f), Icon::Gear);
     gear.Object().SetTag(Screens::SETTINGS_BUTTON_TAG);
     panel._settings = &gear;
     GameObject& group = Node(e, hud, "SettingsButtons");
     RectOf(group).Stretch();
     group.transform.SetLocalPosition({-120, 0, 0});  // hidden off the left edge until shown
-    panel._restartBtn = &AddButton(e, group, "Restart", {0, 0}, {60, 60}, {14, 166}, Palette::BUTTON, Icon::Restart);
-    panel._vibroBtn = &AddButton(e, group, "Vibration", {0, 0}, {60, 60}, {14, 236}, Palette::BUTTON, Icon::VibrationOn);
-    panel._soundBtn = &AddButton(e, group, "Sound", {0, 0}, {60, 60}, {14, 306}, Palette::BUTTON, Icon::SpeakerOn);
+    panel._restartBtn =
+        &AddButton(e, group, "Restart", {0, 0}, {60, 60}, {14, 166}, Palette::BUTTON, Icon::Restart);
+    panel._vibroBtn =
+        &AddButton(e, group, "Vibration", {0, 0}, {60, 60}, {14, 236}, Palette::BUTTON, Icon::VibrationOn);
+    panel._soundBtn =
+        &AddButton(e, group, "Sound", {0, 0}, {60, 60}, {14, 306}, Palette::BUTTON, Icon::SpeakerOn);
     panel._soundOn = Sprite::FromIcon(Icon::SpeakerOn);
     panel._soundOff = Sprite::FromIcon(Icon::SpeakerOff);
     panel._vibroOn = Sprite::FromIcon(Icon::VibrationOn);
@@ -201,8 +207,8 @@ GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vecto
     coach.tip = &AddText(Placed(e, loseCard, "Tip", {0.5f, 0}, {kCardWidth - 40, 150}, {0, 125}),
                          CrashCoach::Advice(CrashCoach::Cause::None), 28);
     coach.tip->lineSpacing = 1.15f;
-    lose._restartBtn =
-        &AddButton(e, loseCard, "Retry", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON, Icon::Restart, "RETRY");
+    lose._restartBtn = &AddButton(e, loseCard, "Retry", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON,
+                                  Icon::Restart, "RETRY");
     lose._restartBtn->key = engine::InputKey::Confirm;
     // The dialog shows at the crash; its card, which carries the screen's tag, a moment later.
     auto& intro = losePanel.AddComponent<CardIntro>();
@@ -231,8 +237,8 @@ GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vecto
 
 }  // namespace
 
-LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime, const std::vector<CornerInfo>& corners,
-                                 bool daily) {
+LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime,
+                                 const std::vector<CornerInfo>& corners, bool daily) {
     LevelScreens out;
     BuildZones(e, out);
     GameObject& hud = BuildHud(e, popupHideTime, out);

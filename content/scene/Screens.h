@@ -40,8 +40,8 @@ struct Screens {
 
     /// `corners` in track order, for the lose card's advice; `daily`: the daily track's
     /// finish, which leaves the level cycle as it is.
-    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime, const std::vector<CornerInfo>& corners,
-                                   bool daily = false);
+    static LevelScreens BuildLevel(engine::Engine& e, float popupHideTime,
+                                   const std::vector<CornerInfo>& corners, bool daily = false);
     /// A hint screen: its canvas (returned) and, for the sling hint, the pointing hand.
     static engine::GameObject& BuildHint(engine::Engine& e, int hintId, engine::GameObject*& hand);
     /// The screen of the timing cues: the arrow at the edge toward the next post while it

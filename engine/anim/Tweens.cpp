@@ -71,9 +71,15 @@ void Tweens::Apply(Tween& t, float f) {
     Vec3 v = t._from + (t._to - t._from) * f;
     Transform& tr = t._object->transform;
     switch (t._kind) {
-        case Tween::Kind::MoveWorld: tr.SetPosition(v); break;
-        case Tween::Kind::MoveLocal: tr.SetLocalPosition(v); break;
-        case Tween::Kind::TurnLocalEuler: tr.SetLocalRotation(FromEuler(v)); break;
+        case Tween::Kind::MoveWorld:
+            tr.SetPosition(v);
+            break;
+        case Tween::Kind::MoveLocal:
+            tr.SetLocalPosition(v);
+            break;
+        case Tween::Kind::TurnLocalEuler:
+            tr.SetLocalRotation(FromEuler(v));
+            break;
     }
 }
 

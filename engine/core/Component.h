@@ -74,7 +74,7 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* _object = nullptr;
-    uint32_t _index = 0;   // place on its object, for the frame callbacks' order
+    uint32_t _index = 0;     // place on its object, for the frame callbacks' order
     uint8_t _overrides = 0;  // Callback bits of the concrete class
     bool _enabled = true;
     bool _created = false;

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Component.h"
 
@@ -44,7 +44,8 @@ private:
         std::ptrdiff_t offsets[kSlots] = {};
 
         static size_t Slot(const std::type_info* type) {
-            return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
+            return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >>
+                                       58);
         }
         bool Find(const std::type_info* type, std::ptrdiff_t& offset) const {
             for (size_t i = Slot(type), n = 0; n < kSlots; i = (i + 1) % kSlots, ++n) {

@@ -90,14 +90,15 @@ private:
         explicit AtomicList(std::shared_ptr<const List> p) : ptr(std::move(p)) {}
         std::shared_ptr<const List> load() const { return std::atomic_load(&ptr); }
         void store(std::shared_ptr<const List> p) { std::atomic_store(&ptr, std::move(p)); }
-        bool compare_exchange_weak(std::shared_ptr<const List>& expected, std::shared_ptr<const List> desired) {
+        bool compare_exchange_weak(std::shared_ptr<const List>& expected,
+                                   std::shared_ptr<const List> desired) {
             return std::atomic_compare_exchange_weak(&ptr, &expected, std::move(desired));
         }
         std::shared_ptr<const List> ptr;
     };
     AtomicList _list;
 #else
-    std::atomic<std::shared_ptr<const List>> _list;
+    std::atomic<std::shared_ptr<const List> > _list;
 #endif
 };
 

@@ -34,7 +34,9 @@ Engine::Engine(uint64_t seed) : _random(seed), _scenes(*this) {
     _touched.reserve(kFirstTouched);
 }
 
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+    Shutdown();
+}
 
 // --- objects -------------------------------------------------------------------
 
@@ -78,7 +80,9 @@ void Engine::Destroy(GameObject& object) {
     _toDestroy.push_back(&object);
 }
 
-void Engine::KeepAcrossLoads(GameObject& object) { object._persistent = true; }
+void Engine::KeepAcrossLoads(GameObject& object) {
+    object._persistent = true;
+}
 
 bool Engine::IsPersistent(const GameObject& object) const {
     for (const Transform* t = &object.transform; t; t = t->Parent())
@@ -86,7 +90,9 @@ bool Engine::IsPersistent(const GameObject& object) const {
     return false;
 }
 
-bool Engine::Findable(const GameObject& o) const { return !o._dormant && !o._pendingDestroy && o.ActiveInHierarchy(); }
+bool Engine::Findable(const GameObject& o) const {
+    return !o._dormant && !o._pendingDestroy && o.ActiveInHierarchy();
+}
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     if (tag == GameObject::kUntagged) {
@@ -231,9 +237,10 @@ void Engine::MergeNewCallbacks() {
                 list.push_back(c);
                 continue;
             }
-            auto at = std::upper_bound(list.begin(), list.end(), c, [](const Component* x, const Component* y) {
-                return CallbackBefore(x, y->Object().Id(), y->_index);
-            });
+            auto at =
+                std::upper_bound(list.begin(), list.end(), c, [](const Component* x, const Component* y) {
+                    return CallbackBefore(x, y->Object().Id(), y->_index);
+                });
             list.insert(at, c);
         }
     }
@@ -261,9 +268,15 @@ void Engine::Dispatch(Phase phase) {
         const uint64_t id = o->_id;
         const uint32_t index = c->_index;
         switch (phase) {
-            case Phase::FixedUpdate: c->OnFixedUpdate(); break;
-            case Phase::Update: c->OnUpdate(); break;
-            case Phase::LateUpdate: c->OnLateUpdate(); break;
+            case Phase::FixedUpdate:
+                c->OnFixedUpdate();
+                break;
+            case Phase::Update:
+                c->OnUpdate();
+                break;
+            case Phase::LateUpdate:
+                c->OnLateUpdate();
+                break;
         }
         if (version != _callbackListsVersion) {
             // A callback destroyed objects on the spot (a scene load dropping a half-built

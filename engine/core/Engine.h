@@ -166,8 +166,8 @@ private:
     std::vector<RoutineEntry> _routines;
     uint64_t _nextId = 1;
     int _activeSceneId = 1;
-    int _buildSceneId = 0;    // non-zero while a scene's builder step runs
-    int _templateDepth = 0;   // > 0 while a template is being built
+    int _buildSceneId = 0;   // non-zero while a scene's builder step runs
+    int _templateDepth = 0;  // > 0 while a template is being built
     bool _quit = false;
     bool _shuttingDown = false;
 };

@@ -6,13 +6,19 @@
 
 namespace engine {
 
-const LifeTokenPtr& TokenOf(const GameObject* object) { return object->Token(); }
-const LifeTokenPtr& TokenOf(const Component* component) { return component->Object().Token(); }
+const LifeTokenPtr& TokenOf(const GameObject* object) {
+    return object->Token();
+}
+const LifeTokenPtr& TokenOf(const Component* component) {
+    return component->Object().Token();
+}
 
 GameObject::GameObject(Engine& engine, std::string name, uint64_t id)
     : transform(*this), _engine(&engine), _name(std::move(name)), _id(id) {}
 
-GameObject::~GameObject() { _token->alive = false; }
+GameObject::~GameObject() {
+    _token->alive = false;
+}
 
 void GameObject::SetTag(std::string tag) {
     if (tag == _tag) return;
@@ -20,7 +26,9 @@ void GameObject::SetTag(std::string tag) {
     _engine->Retag(*this, old);
 }
 
-void GameObject::SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+    _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 bool GameObject::ActiveInHierarchy() const {
     if (_activeInHierarchy < 0) {
@@ -51,7 +59,9 @@ void GameObject::SetActive(bool active) {
         _engine->OnBecameInactive(*this);
 }
 
-GameObject* GameObject::Parent() const { return transform.Parent() ? &transform.Parent()->Object() : nullptr; }
+GameObject* GameObject::Parent() const {
+    return transform.Parent() ? &transform.Parent()->Object() : nullptr;
+}
 
 std::vector<GameObject*> GameObject::Children() const {
     std::vector<GameObject*> out;
@@ -70,8 +80,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     _engine->AttachComponent(*this, c);
 }
 
-
-bool Component::IsActiveAndEnabled() const { return _enabled && _object->ActiveInHierarchy() && !_object->_dormant; }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _object->ActiveInHierarchy() && !_object->_dormant;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == _enabled) return;
@@ -87,7 +98,11 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::StartRoutine(Routine routine) { GetEngine().StartRoutine(*_object, std::move(routine)); }
-void Component::StopAllRoutines() { GetEngine().StopRoutines(*_object); }
+void Component::StartRoutine(Routine routine) {
+    GetEngine().StartRoutine(*_object, std::move(routine));
+}
+void Component::StopAllRoutines() {
+    GetEngine().StopRoutines(*_object);
+}
 
 }  // namespace engine

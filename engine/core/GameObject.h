@@ -115,7 +115,8 @@ private:
     template <class T, class = void>
     struct KeepsFixedUpdate : std::false_type {};
     template <class T>
-    struct KeepsFixedUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>>>
+    struct KeepsFixedUpdate<
+        T, std::enable_if_t<std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>>>
         : std::true_type {};
     template <class T, class = void>
     struct KeepsUpdate : std::false_type {};
@@ -125,13 +126,15 @@ private:
     template <class T, class = void>
     struct KeepsLateUpdate : std::false_type {};
     template <class T>
-    struct KeepsLateUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>>>
+    struct KeepsLateUpdate<
+        T, std::enable_if_t<std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>>>
         : std::true_type {};
     using ContactCallback = void (Component::*)(Collider&);
     template <class T, class = void>
     struct KeepsTriggerEnter : std::false_type {};
     template <class T>
-    struct KeepsTriggerEnter<T, std::enable_if_t<std::is_same_v<decltype(&T::OnTriggerEnter), ContactCallback>>>
+    struct KeepsTriggerEnter<T,
+                             std::enable_if_t<std::is_same_v<decltype(&T::OnTriggerEnter), ContactCallback>>>
         : std::true_type {};
     template <class T, class = void>
     struct KeepsTriggerExit : std::false_type {};
@@ -141,17 +144,20 @@ private:
     template <class T, class = void>
     struct KeepsCollisionEnter : std::false_type {};
     template <class T>
-    struct KeepsCollisionEnter<T, std::enable_if_t<std::is_same_v<decltype(&T::OnCollisionEnter), ContactCallback>>>
+    struct KeepsCollisionEnter<
+        T, std::enable_if_t<std::is_same_v<decltype(&T::OnCollisionEnter), ContactCallback>>>
         : std::true_type {};
     template <class T, class = void>
     struct KeepsCollisionStay : std::false_type {};
     template <class T>
-    struct KeepsCollisionStay<T, std::enable_if_t<std::is_same_v<decltype(&T::OnCollisionStay), ContactCallback>>>
+    struct KeepsCollisionStay<
+        T, std::enable_if_t<std::is_same_v<decltype(&T::OnCollisionStay), ContactCallback>>>
         : std::true_type {};
     template <class T, class = void>
     struct KeepsCollisionExit : std::false_type {};
     template <class T>
-    struct KeepsCollisionExit<T, std::enable_if_t<std::is_same_v<decltype(&T::OnCollisionExit), ContactCallback>>>
+    struct KeepsCollisionExit<
+        T, std::enable_if_t<std::is_same_v<decltype(&T::OnCollisionExit), ContactCallback>>>
         : std::true_type {};
     template <class T>
     static constexpr uint8_t OverridesOf() {
@@ -185,7 +191,11 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
 };
 
-inline Transform& Component::GetTransform() const { return _object->transform; }
-inline Engine& Component::GetEngine() const { return _object->GetEngine(); }
+inline Transform& Component::GetTransform() const {
+    return _object->transform;
+}
+inline Engine& Component::GetEngine() const {
+    return _object->GetEngine();
+}
 
 }  // namespace engine

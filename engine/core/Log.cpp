@@ -10,8 +10,14 @@ void Emit(const char* level, std::string_view m) {
 }
 }  // namespace
 
-void LogWarning(std::string_view message) { Emit("warning", message); }
-void LogInfo(std::string_view message) { Emit("info", message); }
-void LogError(std::string_view message) { Emit("error", message); }
+void LogWarning(std::string_view message) {
+    Emit("warning", message);
+}
+void LogInfo(std::string_view message) {
+    Emit("info", message);
+}
+void LogError(std::string_view message) {
+    Emit("error", message);
+}
 
 }  // namespace engine

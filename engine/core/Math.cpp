@@ -10,15 +10,24 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 constexpr float kRadToDeg = 180.f / 3.14159265358979323846f;
 }  // namespace
 
-float Clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp01(float t) {
+    return std::clamp(t, 0.f, 1.f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 Quat Slerpish(const Quat& a, const Quat& b, float t) {
     t = Clamp01(t);
     Quat target = b;
-    float len = std::sqrt(target.x * target.x + target.y * target.y + target.z * target.z + target.w * target.w);
+    float len =
+        std::sqrt(target.x * target.x + target.y * target.y + target.z * target.z + target.w * target.w);
     if (len > 0.f) target = Quat(target.w / len, target.x / len, target.y / len, target.z / len);
     float dot = a.x * target.x + a.y * target.y + a.z * target.z + a.w * target.w;
     if (dot < 0.f) target = Quat(-target.w, -target.x, -target.y, -target.z);

@@ -19,8 +19,12 @@ constexpr Vec3 kRight{1.f, 0.f, 0.f};
 constexpr Vec3 kForward{0.f, 0.f, 1.f};
 
 /// Quaternion from its components in (x, y, z, w) order.
-inline Quat MakeQuat(float x, float y, float z, float w) { return Quat(w, x, y, z); }
-inline Quat Identity() { return Quat(1.f, 0.f, 0.f, 0.f); }
+inline Quat MakeQuat(float x, float y, float z, float w) {
+    return Quat(w, x, y, z);
+}
+inline Quat Identity() {
+    return Quat(1.f, 0.f, 0.f, 0.f);
+}
 
 float Clamp01(float t);
 /// a + (b - a) * t with t clamped to [0, 1].

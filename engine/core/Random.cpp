@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void Random::Seed(uint64_t seed) { _state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; }
+void Random::Seed(uint64_t seed) {
+    _state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+}
 
 uint64_t Random::Next() {
     // splitmix64: small, fast and identical everywhere.

@@ -30,7 +30,7 @@ public:
         static inline std::atomic<uint64_t> framesMade{0};
 
         Engine* engine = nullptr;
-        double resumeAt = 0.0;      // game time at which a timed wait is over
+        double resumeAt = 0.0;       // game time at which a timed wait is over
         long long suspendFrame = 0;  // frame in which the routine last suspended
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -82,7 +82,11 @@ struct WaitFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds Wait(float seconds) { return WaitSeconds{seconds}; }
-inline WaitFrame NextFrame() { return WaitFrame{}; }
+inline WaitSeconds Wait(float seconds) {
+    return WaitSeconds{seconds};
+}
+inline WaitFrame NextFrame() {
+    return WaitFrame{};
+}
 
 }  // namespace engine

@@ -8,7 +8,9 @@ namespace {
 int g_nextSceneId = 2;  // 1 is the scene that exists before the first load
 }
 
-void SceneManager::Register(const std::string& name, std::vector<SceneStep> steps) { _scenes[name] = std::move(steps); }
+void SceneManager::Register(const std::string& name, std::vector<SceneStep> steps) {
+    _scenes[name] = std::move(steps);
+}
 
 bool SceneManager::Load(const std::string& name) {
     if (!Has(name)) return false;

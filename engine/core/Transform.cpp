@@ -27,7 +27,9 @@ Transform::~Transform() {
     if (_touchSlot != kNoSlot) _touchLog->_touched[static_cast<size_t>(_touchSlot)] = nullptr;
 }
 
-uint64_t Transform::LatestStamp() { return g_stampCounter; }
+uint64_t Transform::LatestStamp() {
+    return g_stampCounter;
+}
 
 void Transform::ForgetWorld() {
     if (!_rotationKnown && !_scaleKnown) return;  // then nothing below is known either
@@ -41,7 +43,9 @@ uint64_t Transform::ChangeStamp() const {
     return s;
 }
 
-Vec3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vec3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
 
 void Transform::SetPosition(const Vec3& world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
@@ -88,14 +92,28 @@ Vec3 Transform::LossyScale() const {
     return _worldScale;
 }
 
-Vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
-void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(FromEuler(degrees)); }
-Vec3 Transform::LocalEulerAngles() const { return ToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
+Vec3 Transform::EulerAngles() const {
+    return ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const Vec3& degrees) {
+    SetRotation(FromEuler(degrees));
+}
+Vec3 Transform::LocalEulerAngles() const {
+    return ToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const Vec3& degrees) {
+    SetLocalRotation(FromEuler(degrees));
+}
 
-Vec3 Transform::Forward() const { return Rotation() * kForward; }
-Vec3 Transform::Right() const { return Rotation() * kRight; }
-Vec3 Transform::Up() const { return Rotation() * kUp; }
+Vec3 Transform::Forward() const {
+    return Rotation() * kForward;
+}
+Vec3 Transform::Right() const {
+    return Rotation() * kRight;
+}
+Vec3 Transform::Up() const {
+    return Rotation() * kUp;
+}
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
     Vec3 p = _localRotation * (local * _localScale) + _localPosition;
@@ -109,8 +127,12 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return {q.x / safe(_localScale.x), q.y / safe(_localScale.y), q.z / safe(_localScale.z)};
 }
 
-Vec3 Transform::TransformDirection(const Vec3& local) const { return Rotation() * local; }
-Vec3 Transform::InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
+Vec3 Transform::TransformDirection(const Vec3& local) const {
+    return Rotation() * local;
+}
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(Rotation()) * world;
+}
 
 Vec3 Transform::InverseTransformVector(const Vec3& world) const {
     Vec3 v = _parent ? _parent->InverseTransformVector(world) : world;
@@ -132,7 +154,9 @@ void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees)
     SetRotation(q * Rotation());
 }
 
-void Transform::RotateWorld(const Vec3& axis, float degrees) { SetRotation(AngleAxis(degrees, axis) * Rotation()); }
+void Transform::RotateWorld(const Vec3& axis, float degrees) {
+    SetRotation(AngleAxis(degrees, axis) * Rotation());
+}
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
     Vec3 dir = target - Position();

@@ -12,9 +12,11 @@
 
 namespace engine {
 
-const ContactTracker::Entry* ContactTracker::Find(const std::vector<Entry>& list, const Key& key, size_t count) {
+const ContactTracker::Entry* ContactTracker::Find(const std::vector<Entry>& list, const Key& key,
+                                                  size_t count) {
     const auto end = list.begin() + static_cast<std::ptrdiff_t>(std::min(count, list.size()));
-    auto it = std::lower_bound(list.begin(), end, key, [](const Entry& e, const Key& k) { return e.first < k; });
+    auto it =
+        std::lower_bound(list.begin(), end, key, [](const Entry& e, const Key& k) { return e.first < k; });
     return it != end && it->first == key ? &*it : nullptr;
 }
 
@@ -80,7 +82,8 @@ void ContactTracker::Update(btDispatcher& dispatcher, const PhysicsWorldImpl& wo
 }
 
 void ContactTracker::Forget(uint64_t serial) {
-    std::erase_if(_touching, [serial](const Entry& e) { return e.first.first == serial || e.first.second == serial; });
+    std::erase_if(_touching,
+                  [serial](const Entry& e) { return e.first.first == serial || e.first.second == serial; });
 }
 
 void ContactTracker::Send(const Event& e) {
@@ -105,7 +108,7 @@ void ContactTracker::SendTo(GameObject& target, Collider& self, Collider& other,
     // By index: a callback may add components to this very object.
     for (size_t i = 0; i < target.Components().size(); ++i) {
         Component& c = *target.Components()[i];
-        if (!c.Overrides(callback)) continue;  // it would do nothing
+        if (!c.Overrides(callback)) continue;             // it would do nothing
         if (!self.InWorld() || !other.InWorld()) return;  // a callback took one side out
         if (!c.Started() || !c.IsActiveAndEnabled()) continue;
         if (trigger) {

@@ -27,7 +27,7 @@ constexpr float kMinMass = 1e-4f;
 constexpr float kMinScale = 1e-4f;
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 constexpr float kBoundsPrediction = 0.5f;  // measured: a level steps about a fifth faster
-constexpr size_t kFirstColliders = 1024;  // a level with its cars and hooks fits
+constexpr size_t kFirstColliders = 1024;   // a level with its cars and hooks fits
 constexpr size_t kSpareRecords = 32;       // hooks join the world at their first throw
 
 // Bullet makes and drops small records all through a race (tree nodes as things start and
@@ -595,7 +595,8 @@ void PhysicsWorldImpl::Step(float dt) {
     // A reserve of records for colliders that join in the middle of play (hooks at their
     // first throw): a level's load uses it up, the steps before the race fill it again.
     if (spareRecords.size() < kSpareRecords / 4)
-        while (spareRecords.size() < kSpareRecords) spareRecords.push_back(std::make_unique<ColliderRecord>());
+        while (spareRecords.size() < kSpareRecords)
+            spareRecords.push_back(std::make_unique<ColliderRecord>());
     Sync(true);
     for (auto& b : bodies) {
         const Rigidbody& rb = *b->rb;
@@ -619,7 +620,8 @@ void PhysicsWorldImpl::ReadBack() {
     order.clear();
     for (auto& b : bodies) order.emplace_back(Depth(*b->object), b.get());
     for (size_t i = 1; i < order.size(); ++i)  // insertion sort: stable, and no buffer to allocate
-        for (size_t j = i; j > 0 && order[j].first < order[j - 1].first; --j) std::swap(order[j], order[j - 1]);
+        for (size_t j = i; j > 0 && order[j].first < order[j - 1].first; --j)
+            std::swap(order[j], order[j - 1]);
     for (auto& [depth, bp] : order) {
         BodyRecord& b = *bp;
         const btTransform& pose = b.body->getWorldTransform();

@@ -90,21 +90,21 @@ struct PhysicsWorldImpl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter{*this};
 
-    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in order of entry
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;     // in order of entry
     std::vector<std::unique_ptr<ColliderRecord>> spareRecords;  // of colliders gone, for reuse
-    std::vector<std::unique_ptr<BodyRecord>> bodies;         // in order of entry
+    std::vector<std::unique_ptr<BodyRecord>> bodies;            // in order of entry
     std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
     uint32_t layerRows[32];
     uint64_t nextSerial = 1;
-    bool refilter = false;     // the layer matrix changed: every pair is judged again
-    bool boundsStale = false;  // bodies moved since their broadphase bounds were taken
-    uint64_t syncedStamp = 0;  // Transform::LatestStamp() when the last Sync ended
+    bool refilter = false;           // the layer matrix changed: every pair is judged again
+    bool boundsStale = false;        // bodies moved since their broadphase bounds were taken
+    uint64_t syncedStamp = 0;        // Transform::LatestStamp() when the last Sync ended
     double simulationSeconds = 0.0;  // wall time inside stepSimulation, for benchmarks
     uint64_t simulationSteps = 0;
     double querySeconds = 0.0;  // wall time inside Bullet's ray tests, for benchmarks
     ContactTracker contacts;
     std::vector<std::pair<int, BodyRecord*>> readOrder;  // ReadBack's, kept for its memory
-    std::vector<ColliderRecord*> subtreeRecords;          // RefreshOwners', likewise
+    std::vector<ColliderRecord*> subtreeRecords;         // RefreshOwners', likewise
     Engine* engine = nullptr;         // of the first collider or body: its list of changed transforms
     std::vector<Transform*> touched;  // SyncMoved's, kept for their memory
     std::vector<BodyRecord*> movedBodies;

@@ -141,7 +141,8 @@ std::map<std::string, int32_t> SettingsStore::Parse(std::string_view text, int* 
         if (line.empty()) continue;
         size_t eq = line.find('=');
         int32_t value = 0;
-        if (eq == std::string_view::npos || !ValidKey(line.substr(0, eq)) || !ParseInt32(line.substr(eq + 1), value)) {
+        if (eq == std::string_view::npos || !ValidKey(line.substr(0, eq)) ||
+            !ParseInt32(line.substr(eq + 1), value)) {
             ++bad;
             continue;
         }
@@ -250,7 +251,9 @@ void SettingsStore::RemoveStaleTemporaries(const std::string& folder) {
     ::closedir(dir);
 }
 
-SettingsStore::~SettingsStore() { Flush(); }
+SettingsStore::~SettingsStore() {
+    Flush();
+}
 
 bool SettingsStore::HasKey(std::string_view key) const {
     return _overrides.find(key) != _overrides.end() || _values.find(key) != _values.end();

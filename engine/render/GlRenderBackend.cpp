@@ -111,7 +111,8 @@ struct GlRenderBackend::Impl {
     void WaitForFrameSlot();
     void EndFrameSlot();
     static constexpr int kFramesInFlight = 2;
-    static constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;  // a hung driver costs a second, not the game
+    static constexpr GLuint64 kFrameWaitNanoseconds =
+        1'000'000'000;  // a hung driver costs a second, not the game
     GLsync inFlight[kFramesInFlight] = {};
     int nextSlot = 0;
     // The context went, and this set of GL objects with it: nothing is released.
@@ -130,18 +131,23 @@ bool GlRenderBackend::Impl::Init(std::string& error) {
     const char* meshAttributes[] = {"a_position", "a_normal", "a_color", nullptr};
     const char* effectAttributes[] = {"a_position", "a_color", "a_uv", nullptr};
     const char* uiAttributes[] = {"a_position", "a_uv", "a_color", nullptr};
-    const std::string glossyVertex = std::string(shaders::kMeshVertexHead) + common + shaders::kMeshVertexBody;
+    const std::string glossyVertex =
+        std::string(shaders::kMeshVertexHead) + common + shaders::kMeshVertexBody;
     const std::string matteVertex =
         std::string(shaders::kMeshVertexHead) + "#define CORNERS 1\n" + common + shaders::kMeshVertexBody;
     const std::string cornersVertex = std::string(shaders::kMeshVertexHead) +
-                                      "#define CORNERS 1\n#define CORNER_FOG 1\n" + common + shaders::kMeshVertexBody;
+                                      "#define CORNERS 1\n#define CORNER_FOG 1\n" + common +
+                                      shaders::kMeshVertexBody;
     const std::string matteFragment =
         std::string(shaders::kMeshFragmentHead) + common + shaders::kMatteFragmentBody;
-    const std::string cornersFragment = std::string(shaders::kMeshFragmentHead) + shaders::kCornersFragmentBody;
+    const std::string cornersFragment =
+        std::string(shaders::kMeshFragmentHead) + shaders::kCornersFragmentBody;
     const std::string glossyFragment =
         std::string(shaders::kMeshFragmentHead) + common + shaders::kGlossyFragmentBody;
-    const std::string effectVertex = std::string(shaders::kEffectVertexHead) + common + shaders::kEffectVertexBody;
-    const std::string plainFragment = std::string(shaders::kEffectFragmentHead) + shaders::kEffectFragmentBody;
+    const std::string effectVertex =
+        std::string(shaders::kEffectVertexHead) + common + shaders::kEffectVertexBody;
+    const std::string plainFragment =
+        std::string(shaders::kEffectFragmentHead) + shaders::kEffectFragmentBody;
     const std::string softFragment =
         std::string(shaders::kEffectFragmentHead) + "#define SOFT 1\n" + shaders::kEffectFragmentBody;
     const std::string blobFragment =
@@ -194,10 +200,11 @@ bool GlRenderBackend::Impl::Init(std::string& error) {
 
     GLint windowDepth = 0, kind = GL_NONE;
     gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
+    gl::glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                              &kind);
     if (kind != GL_NONE)
-        gl::glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                                  &windowDepth);
+        gl::glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &windowDepth);
     while (gl::glGetError() != GL_NO_ERROR) {
     }
     direct = samples <= 1 && windowDepth >= 16 && !options.ownTarget;

@@ -19,7 +19,7 @@ struct UiTexture {
 struct UiVertex {
     Vec2 position;  ///< window pixels, origin top left
     Vec2 uv;
-    Vec4 color;     ///< multiplied with the texture (white where there is none)
+    Vec4 color;  ///< multiplied with the texture (white where there is none)
 };
 
 /// A run of triangles sharing one texture (-1: solid colour).
@@ -41,7 +41,8 @@ public:
     /// Adds a quad given its four corners (top left, top right, bottom right, bottom left).
     void AddQuad(const Vec2 p[4], const Vec2 uv[4], const Vec4& color, int texture) {
         uint32_t base = static_cast<uint32_t>(vertices.size());
-        const UiVertex v[4] = {{p[0], uv[0], color}, {p[1], uv[1], color}, {p[2], uv[2], color}, {p[3], uv[3], color}};
+        const UiVertex v[4] = {
+            {p[0], uv[0], color}, {p[1], uv[1], color}, {p[2], uv[2], color}, {p[3], uv[3], color}};
         vertices.insert(vertices.end(), v, v + 4);
         if (batches.empty() || batches.back().texture != texture)
             batches.push_back({texture, static_cast<uint32_t>(indices.size()), 0});

@@ -81,6 +81,8 @@ bool AddWindowedWorldSystems(WindowedRuntime& rt, const std::string& settingsPat
     return true;
 }
 
-void PresentFrame(WindowedRuntime& rt) { rt.window->SwapAndPace(); }
+void PresentFrame(WindowedRuntime& rt) {
+    rt.window->SwapAndPace();
+}
 
 }  // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 class CallbackList {
 public:
     void Add(std::function<void()> callback) {
-        if (callback) _callbacks.push_back(std::make_shared<const std::function<void()>>(std::move(callback)));
+        if (callback)
+            _callbacks.push_back(std::make_shared<const std::function<void()>>(std::move(callback)));
     }
     void Clear() { _callbacks.clear(); }
     size_t Count() const { return _callbacks.size(); }

@@ -54,7 +54,9 @@ void Dilate(const uint8_t* src, int w, int h, int r, uint8_t* out) {
                 for (int dx = -r; dx <= r; ++dx) {
                     const int sx = ox - r + dx;
                     if (sx < 0 || sx >= w || dx * dx + dy * dy > reach) continue;
-                    most = std::max(most, src[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)]);
+                    most = std::max(
+                        most,
+                        src[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)]);
                 }
             }
             out[static_cast<size_t>(oy) * Font::kAtlasSize + static_cast<size_t>(ox)] = most;
@@ -111,7 +113,8 @@ struct Font::Impl {
     }
 
     // Splits at '\n', and between words where a line would pass wrapWidth.
-    void Lines(const std::vector<uint32_t>& cps, float scale, float wrapWidth, std::vector<Line>& lines) const {
+    void Lines(const std::vector<uint32_t>& cps, float scale, float wrapWidth,
+               std::vector<Line>& lines) const {
         lines.clear();
         size_t start = 0;
         for (size_t i = 0; i <= cps.size(); ++i) {
@@ -175,13 +178,14 @@ struct Font::Impl {
             }
             const int x = shelfX + kGlyphPadding, y = shelfY + kGlyphPadding;
             if (grow == 0) {
-                stbtt_MakeCodepointBitmap(&info, &atlas.pixels[static_cast<size_t>(y) * kAtlasSize + x], g.w, g.h,
-                                          kAtlasSize, scale, scale, static_cast<int>(cp));
+                stbtt_MakeCodepointBitmap(&info, &atlas.pixels[static_cast<size_t>(y) * kAtlasSize + x], g.w,
+                                          g.h, kAtlasSize, scale, scale, static_cast<int>(cp));
             } else {
                 scratch.assign(static_cast<size_t>(glyphW) * static_cast<size_t>(glyphH), 0);
                 stbtt_MakeCodepointBitmap(&info, scratch.data(), glyphW, glyphH, glyphW, scale, scale,
                                           static_cast<int>(cp));
-                Dilate(scratch.data(), glyphW, glyphH, grow, &atlas.pixels[static_cast<size_t>(y) * kAtlasSize + x]);
+                Dilate(scratch.data(), glyphW, glyphH, grow,
+                       &atlas.pixels[static_cast<size_t>(y) * kAtlasSize + x]);
             }
             shelfX += pw;
             shelfHeight = std::max(shelfHeight, ph);

@@ -84,7 +84,8 @@ void UiSystem::Traverse(Engine& engine, UiPainter* painter) {
         return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->_order < b->_order;
     };
     for (size_t i = 1; i < _canvases.size(); ++i)
-        for (size_t j = i; j > 0 && before(_canvases[j], _canvases[j - 1]); --j) std::swap(_canvases[j], _canvases[j - 1]);
+        for (size_t j = i; j > 0 && before(_canvases[j], _canvases[j - 1]); --j)
+            std::swap(_canvases[j], _canvases[j - 1]);
     for (auto& ref : _canvases) {
         Canvas& canvas = *ref;
         if (!canvas.IsActiveAndEnabled()) continue;
@@ -139,7 +140,8 @@ private:
         thread_local Offsets table[kSlots];
         thread_local Offsets scratch;
         const std::type_info* type = &typeid(*c);
-        size_t i = static_cast<size_t>((reinterpret_cast<uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
+        size_t i =
+            static_cast<size_t>((reinterpret_cast<uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
         Offsets* slot = &scratch;  // when the table is full
         for (size_t n = 0; n < kSlots; ++n, i = (i + 1) % kSlots) {
             if (table[i].type == type) return table[i];
@@ -174,7 +176,8 @@ void UiSystem::Visit(GameObject& object, const UiBounds& parent, Vec2 scale, con
     Button* button = parts.Get<Button>(UiParts::kButton);
     if (button && !button->IsActiveAndEnabled()) button = nullptr;
     if (!root) {
-        if (parts.Get<Canvas>(UiParts::kCanvas)) return;  // a canvas below a canvas draws as a root of its own
+        if (parts.Get<Canvas>(UiParts::kCanvas))
+            return;  // a canvas below a canvas draws as a root of its own
         UiRect* r = parts.Get<UiRect>(UiParts::kRect);
         const Vec2 pivot = r ? r->pivot : Vec2(0.5f);
         if (r) rect = r->Compute(parent, scale);
@@ -248,7 +251,8 @@ void UiSystem::DrawImage(UiPainter& painter, const Image& image, const UiBounds&
     UiDrawList& list = painter.List();
     if (q.image.Get() == &image && q.rect.min == b.min && q.rect.max == b.max && q.uv == uv &&
         q.texture == texture && q.color == color && q.radius == radius && q.circleUv == circle &&
-        q.fillAmount == image.fillAmount && q.fillMethod == image.fillMethod && q.fillFromEnd == image.fillFromEnd) {
+        q.fillAmount == image.fillAmount && q.fillMethod == image.fillMethod &&
+        q.fillFromEnd == image.fillFromEnd) {
         list.AddQuads(q.quads.data(), q.quads.size() / 4, texture);
         return;
     }
@@ -326,7 +330,7 @@ void UiSystem::DrawText(UiPainter& painter, const Text& text, const UiBounds& re
 }
 
 UiSystem::TextLayout& UiSystem::LayoutText(Font& font, const Text& text, const UiBounds& rect,
-                                                 const Font::LayoutOptions& o) {
+                                           const Font::LayoutOptions& o) {
     TextLayout& l = _textLayouts[&text];
     const bool shrink = text.shrinkToFit && !text.wrap;
     auto same = [](const Font::LayoutOptions& a, const Font::LayoutOptions& b) {

@@ -110,8 +110,8 @@ private:
         Font::LayoutOptions options;  // before shrinking to fit
         bool shrinkToFit = false;
         UiBounds rect;
-        int generation = -1;          // of the font atlas the glyphs point into
-        bool drawn = false;           // large enough to draw at all
+        int generation = -1;  // of the font atlas the glyphs point into
+        bool drawn = false;   // large enough to draw at all
         std::vector<GlyphQuad> glyphs;
         std::vector<GlyphQuad> outlineGlyphs;  // the same grown by the outline, when it has one
         // The quads last painted from these glyphs (outline or shadow, then the text) and

@@ -15,7 +15,6 @@ namespace game {
 /// those calls into fades. Bots play the engine, drift and brake at half volume.
 class AudioController : public engine::Component {
 public:
-
     engine::Ref<engine::AudioSource> _engine;
     engine::Ref<engine::AudioSource> _drift;
     engine::Ref<engine::AudioSource> _brake;

@@ -94,7 +94,8 @@ void BotGrapplingSystem::CheckClosestGrapple() {
         UseGrapIndex(_grapIndex && _grapIndex->Points() == _grapPoints
                          ? _grapIndex
                          : std::make_shared<GrapPointIndex>(_grapPoints, _distanceForGrapPoint));
-    grapPoint = _grapIndex->Nearest(GetTransform().Position(), _distanceForGrapPoint, GetEngine().GetTime().FrameCount());
+    grapPoint = _grapIndex->Nearest(GetTransform().Position(), _distanceForGrapPoint,
+                                    GetEngine().GetTime().FrameCount());
 }
 
 void BotGrapplingSystem::CheckTarget() {

@@ -7,9 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/core/FloatPair.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "game/core/FloatPair.h"
 
 namespace engine {
 class LineRenderer;

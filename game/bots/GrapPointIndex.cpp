@@ -33,7 +33,8 @@ void GrapPointIndex::Build() {
         any = true;
     }
     float cell = _cell;
-    while (any && ((maxX - _minX) / cell >= kMaxCellsPerSide || (maxZ - _minZ) / cell >= kMaxCellsPerSide)) cell *= 2.f;
+    while (any && ((maxX - _minX) / cell >= kMaxCellsPerSide || (maxZ - _minZ) / cell >= kMaxCellsPerSide))
+        cell *= 2.f;
     _cell = cell;
     _columns = any ? static_cast<int>((maxX - _minX) / cell) + 1 : 0;
     _rows = any ? static_cast<int>((maxZ - _minZ) / cell) + 1 : 0;
@@ -86,7 +87,8 @@ engine::GameObject* GrapPointIndex::Scan(const engine::Vec3& position, float rea
 
 engine::GameObject* GrapPointIndex::Nearest(const engine::Vec3& position, float reach, long long frame) {
     CheckForMoves(frame);
-    if (!std::isfinite(position.x) || !std::isfinite(position.z) || !std::isfinite(reach)) return Scan(position, reach);
+    if (!std::isfinite(position.x) || !std::isfinite(position.z) || !std::isfinite(reach))
+        return Scan(position, reach);
     if (_columns == 0 || reach < 0.f) return nullptr;
     const float r = reach + kMargin;
     auto cellRange = [this](float lo, float hi, float origin, int count, int& first, int& last) {

@@ -104,7 +104,8 @@ void SpinWheels(const CarInfo& info, float speed, float radians) {
         if (!wheel) continue;
         // About the wheel's own right axis: a turn on the local side, no world maths.
         engine::Transform& t = wheel->transform;
-        t.SetLocalRotation(glm::normalize(t.LocalRotation() * glm::angleAxis(radians, engine::Vec3(1.f, 0.f, 0.f))));
+        t.SetLocalRotation(
+            glm::normalize(t.LocalRotation() * glm::angleAxis(radians, engine::Vec3(1.f, 0.f, 0.f))));
     }
 }
 

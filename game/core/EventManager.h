@@ -41,7 +41,9 @@ public:
     static void OnUpdateDriftPointsUI() { Raise(Event::updateDriftPointsUI); }
 
     static void AddDisableDdriftPointsUI(const BonusHandler& h) { Add(Event::disableDdriftPointsUI, h); }
-    static void RemoveDisableDdriftPointsUI(const BonusHandler& h) { Remove(Event::disableDdriftPointsUI, h); }
+    static void RemoveDisableDdriftPointsUI(const BonusHandler& h) {
+        Remove(Event::disableDdriftPointsUI, h);
+    }
     static void OnDisableDriftPointsUI() { Raise(Event::disableDdriftPointsUI); }
 
     static void AddGainSpeed(const BonusHandler& h) { Add(Event::gainSpeed, h); }

@@ -31,7 +31,9 @@ void GameManager::SingletonInit() {
     }
 }
 
-engine::SettingsStore* GameManager::Store() const { return GetEngine().FindSystem<engine::SettingsStore>(); }
+engine::SettingsStore* GameManager::Store() const {
+    return GetEngine().FindSystem<engine::SettingsStore>();
+}
 
 void GameManager::GameInit() {
     earnedCoins = 0;
@@ -46,7 +48,9 @@ void GameManager::GameInit() {
 void GameManager::InitSavedData() {
     using P = Constants::PrefsTags;
     engine::SettingsStore* s = Store();
-    auto read = [s](const char* key, int fallback) { return (s && s->HasKey(key)) ? s->GetInt(key) : fallback; };
+    auto read = [s](const char* key, int fallback) {
+        return (s && s->HasKey(key)) ? s->GetInt(key) : fallback;
+    };
     totalMoney = read(P::MONEY, Constants::IngameValues::START_MONEY);
     currentLevel = read(P::CURRENT_LEVEL, 1);
     // Damaged or hand-edited values are mended here, where every path reads them (boot, the

@@ -126,7 +126,8 @@ std::string UpToTheCrash(const std::string& trace) {
     while (at < trace.size()) {
         const size_t end = trace.find('\n', at);
         const std::string line = trace.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (std::regex_search(line, wrecked)) return trace.substr(0, end == std::string::npos ? trace.size() : end);
+        if (std::regex_search(line, wrecked))
+            return trace.substr(0, end == std::string::npos ? trace.size() : end);
         if (end == std::string::npos) break;
         at = end + 1;
     }
@@ -138,8 +139,8 @@ TEST(GarageFlow, EveryLookDrivesTheSameTrace) {
         TempDir dir;
         dir.Write("settings", "Cars=1073741823\nCar=" + std::to_string(car) + "\n");
         std::vector<std::string> args = level;
-        args.insert(args.end(), {"--headless", "--autoplay", "--seed", "1", "--data-dir", dir.Path(), "--trace",
-                                 dir.File("trace")});
+        args.insert(args.end(), {"--headless", "--autoplay", "--seed", "1", "--data-dir", dir.Path(),
+                                 "--trace", dir.File("trace")});
         auto run = TetherProcess::Run(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         return UpToTheCrash(ReadText(dir.File("trace")));

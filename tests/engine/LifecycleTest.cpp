@@ -45,9 +45,7 @@ public:
 TEST(Lifecycle, SceneCreatesAllBeforeAnyStartAndStartsBeforeFirstFrame) {
     Journal j;  // outlives the engine, whose shutdown still reports
     Engine e;
-    e.Scenes().Register("A", {[&](Engine& en) {
-                                  en.CreateObject("a").AddComponent<Probe>(j, "a");
-                              },
+    e.Scenes().Register("A", {[&](Engine& en) { en.CreateObject("a").AddComponent<Probe>(j, "a"); },
                               [&](Engine& en) { en.CreateObject("b").AddComponent<Probe>(j, "b"); }});
     ASSERT_TRUE(e.Scenes().Load("A"));
     EXPECT_TRUE(j.lines.empty());  // takes effect after the frame
@@ -67,10 +65,10 @@ TEST(Lifecycle, ObjectLoadedInactiveStartsWhenFirstActivated) {
     Engine e;
     GameObject* hidden = nullptr;
     e.Scenes().Register("A", {[&](Engine& en) {
-        hidden = &en.CreateObject("h");
-        hidden->AddComponent<Probe>(j, "h");
-        hidden->SetActive(false);
-    }});
+                            hidden = &en.CreateObject("h");
+                            hidden->AddComponent<Probe>(j, "h");
+                            hidden->SetActive(false);
+                        }});
     e.Scenes().Load("A");
     e.Frame(kFrame);
     e.Frame(kFrame);
@@ -92,14 +90,14 @@ TEST(Lifecycle, DestroyAtEndOfFrameAndAtSceneLoadSurvivorsKept) {
     Engine e;
     Ref<GameObject> doomed, keeper, sceneObj;
     e.Scenes().Register("A", {[&](Engine& en) {
-        doomed = &en.CreateObject("d");
-        doomed->AddComponent<Probe>(j, "d");
-        keeper = &en.CreateObject("k");
-        keeper->AddComponent<Probe>(j, "k");
-        sceneObj = &en.CreateObject("s");
-        sceneObj->AddComponent<Probe>(j, "s");
-        en.CreateObject("child", &keeper->transform);
-    }});
+                            doomed = &en.CreateObject("d");
+                            doomed->AddComponent<Probe>(j, "d");
+                            keeper = &en.CreateObject("k");
+                            keeper->AddComponent<Probe>(j, "k");
+                            sceneObj = &en.CreateObject("s");
+                            sceneObj->AddComponent<Probe>(j, "s");
+                            en.CreateObject("child", &keeper->transform);
+                        }});
     e.Scenes().Register("B", {[&](Engine& en) { en.CreateObject("b"); }});
     e.Scenes().Load("A");
     e.Frame(kFrame);
@@ -125,7 +123,8 @@ TEST(Lifecycle, AsyncLoadSpreadsStepsOverFramesWithRisingProgress) {
     Engine e;
     std::vector<SceneStep> steps;
     for (int i = 0; i < 4; ++i)
-        steps.push_back([&j, i](Engine& en) { en.CreateObject("o").AddComponent<Probe>(j, "o" + std::to_string(i)); });
+        steps.push_back(
+            [&j, i](Engine& en) { en.CreateObject("o").AddComponent<Probe>(j, "o" + std::to_string(i)); });
     e.Scenes().Register("Big", steps);
     auto op = e.Scenes().LoadAsync("Big");
     ASSERT_TRUE(op);

@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct StoreFixture : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("tether-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("tether-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string path = SettingsStore::PathInDir(dir.string());
     void SetUp() override { fs::remove_all(dir); }
     void TearDown() override { fs::remove_all(dir); }

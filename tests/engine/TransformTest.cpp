@@ -25,8 +25,10 @@ TEST(Transform, EulerReadBackLiesInZeroTo360) {
     struct Case {
         Vec3 in, out;
     };
-    const Case cases[] = {
-        {{0, -90, 0}, {0, 270, 0}}, {{0, 450, 0}, {0, 90, 0}}, {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, -5}, {350, 0, 355}}};
+    const Case cases[] = {{{0, -90, 0}, {0, 270, 0}},
+                          {{0, 450, 0}, {0, 90, 0}},
+                          {{10, 20, 30}, {10, 20, 30}},
+                          {{-10, 0, -5}, {350, 0, 355}}};
     Engine e;
     GameObject& o = e.CreateObject();
     for (const Case& c : cases) {

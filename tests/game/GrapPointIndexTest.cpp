@@ -30,8 +30,8 @@ GameObject* ScanNearest(const std::vector<Ref<GameObject>>& points, const Vec3& 
 
 struct Layout {
     const char* name;
-    float spread;     // points scattered over a square this wide
-    float outlier;    // and one far away at this distance (0: none)
+    float spread;   // points scattered over a square this wide
+    float outlier;  // and one far away at this distance (0: none)
     float cellSize;
 };
 
@@ -43,7 +43,8 @@ protected:
     void Scatter(const Layout& l, engine::Random& rnd) {
         for (int i = 0; i < 300; ++i) {
             // Coarse coordinates make many points share a position or a distance.
-            Vec3 p{std::round(rnd.Range(-l.spread, l.spread)), 0.f, std::round(rnd.Range(-l.spread, l.spread))};
+            Vec3 p{std::round(rnd.Range(-l.spread, l.spread)), 0.f,
+                   std::round(rnd.Range(-l.spread, l.spread))};
             GameObject& o = e.CreateObject("Post");
             o.transform.SetPosition(p);
             points.emplace_back(&o);
@@ -82,7 +83,8 @@ TEST_F(GrapPointIndexTest, AnswersAsTheScanDoesThroughMovesAndDeaths) {
 
         // Points moved by code are found at their new places from the next frame on.
         for (int i = 0; i < 20; ++i)
-            points[static_cast<size_t>(i * 7)]->transform.SetPosition({rnd.Range(-l.spread, l.spread), 0.f, 0.f});
+            points[static_cast<size_t>(i * 7)]->transform.SetPosition(
+                {rnd.Range(-l.spread, l.spread), 0.f, 0.f});
         ExpectSameAsScan(index, rnd, l.spread, 2);
 
         for (int i = 0; i < 40; ++i) e.Destroy(*points[static_cast<size_t>(i * 5 + 1)]);

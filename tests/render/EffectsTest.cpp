@@ -322,7 +322,8 @@ TEST(RenderSystemFrame, SkipsMeshesOutOfViewAndDrawsBroadSurfacesLast) {
     std::vector<const Mesh*> drawn;
     for (const DrawItem& item : recorded.opaque) drawn.push_back(item.mesh.get());
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), meshes[i]) != drawn.end(), cases[i].seen) << cases[i].name;
+        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), meshes[i]) != drawn.end(), cases[i].seen)
+            << cases[i].name;
     // Front to back, the ground after the boxes however near it is.
     EXPECT_EQ(drawn, (std::vector<const Mesh*>{meshes[2], meshes[1], meshes[0]}));
 }

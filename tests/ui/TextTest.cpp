@@ -101,7 +101,8 @@ TEST(Text, OutlineAndShadowDrawOneLayerBehindTheGlyphs) {
             auto width = [&](size_t quad) {
                 float lo = 1e9f, hi = -1e9f;
                 for (size_t v = 4 * quad; v < 4 * quad + 4; ++v)
-                    lo = std::min(lo, list.vertices[v].position.x), hi = std::max(hi, list.vertices[v].position.x);
+                    lo = std::min(lo, list.vertices[v].position.x),
+                    hi = std::max(hi, list.vertices[v].position.x);
                 return hi - lo;
             };
             ASSERT_GE(list.vertices.size(), 16u);

@@ -229,8 +229,9 @@ TEST(UiSystem, PaintsIntoTheRenderersListOnlyWhenItDraws) {
         Engine e;
         e.AddSystem(std::make_unique<Input>());
         UiSystem& ui = e.AddSystem(std::make_unique<UiSystem>());
-        RenderSystem& render = e.AddSystem(gpu ? std::make_unique<RenderSystem>(std::make_unique<PretendGpu>())
-                                               : RenderSystem::CreateNull());
+        RenderSystem& render =
+            e.AddSystem(gpu ? std::make_unique<RenderSystem>(std::make_unique<PretendGpu>())
+                            : RenderSystem::CreateNull());
         GameObject& root = e.CreateObject("Canvas");
         root.AddComponent<Canvas>();
         GameObject& panel = e.CreateObject("panel", &root.transform);

@@ -7,14 +7,22 @@ namespace engine {
 namespace {
 SDL_Scancode Scancode(SdlEventInjector::Key key) {
     switch (key) {
-        case SdlEventInjector::Key::Left: return SDL_SCANCODE_LEFT;
-        case SdlEventInjector::Key::Right: return SDL_SCANCODE_RIGHT;
-        case SdlEventInjector::Key::A: return SDL_SCANCODE_A;
-        case SdlEventInjector::Key::D: return SDL_SCANCODE_D;
-        case SdlEventInjector::Key::Escape: return SDL_SCANCODE_ESCAPE;
-        case SdlEventInjector::Key::AndroidBack: return SDL_SCANCODE_AC_BACK;
-        case SdlEventInjector::Key::F11: return SDL_SCANCODE_F11;
-        case SdlEventInjector::Key::Q: return SDL_SCANCODE_Q;
+        case SdlEventInjector::Key::Left:
+            return SDL_SCANCODE_LEFT;
+        case SdlEventInjector::Key::Right:
+            return SDL_SCANCODE_RIGHT;
+        case SdlEventInjector::Key::A:
+            return SDL_SCANCODE_A;
+        case SdlEventInjector::Key::D:
+            return SDL_SCANCODE_D;
+        case SdlEventInjector::Key::Escape:
+            return SDL_SCANCODE_ESCAPE;
+        case SdlEventInjector::Key::AndroidBack:
+            return SDL_SCANCODE_AC_BACK;
+        case SdlEventInjector::Key::F11:
+            return SDL_SCANCODE_F11;
+        case SdlEventInjector::Key::Q:
+            return SDL_SCANCODE_Q;
     }
     return SDL_SCANCODE_UNKNOWN;
 }
@@ -59,10 +67,18 @@ void SdlEventInjector::PushWindow(WindowChange change) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     switch (change) {
-        case WindowChange::Minimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
-        case WindowChange::Hidden: e.window.event = SDL_WINDOWEVENT_HIDDEN; break;
-        case WindowChange::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
-        case WindowChange::Shown: e.window.event = SDL_WINDOWEVENT_SHOWN; break;
+        case WindowChange::Minimized:
+            e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            break;
+        case WindowChange::Hidden:
+            e.window.event = SDL_WINDOWEVENT_HIDDEN;
+            break;
+        case WindowChange::Restored:
+            e.window.event = SDL_WINDOWEVENT_RESTORED;
+            break;
+        case WindowChange::Shown:
+            e.window.event = SDL_WINDOWEVENT_SHOWN;
+            break;
     }
     SDL_PushEvent(&e);
 }
@@ -73,6 +89,8 @@ void SdlEventInjector::PushQuit() {
     SDL_PushEvent(&e);
 }
 
-const char* SdlEventInjector::KeyName(Key key) { return SDL_GetScancodeName(Scancode(key)); }
+const char* SdlEventInjector::KeyName(Key key) {
+    return SDL_GetScancodeName(Scancode(key));
+}
 
 }  // namespace engine
