@@ -3,7 +3,7 @@ BUILD ?= build
 WERROR := $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build play test bench curve clean
+.PHONY: all setup configure build play test bench curve format-check clean
 
 all: build
 
@@ -29,6 +29,11 @@ bench: setup build
 
 curve: setup build
 	@JOBS=$(JOBS) sh scripts/curve.sh $(BUILD)
+
+# Every C++ file as .clang-format has it (CI runs this after the tests).
+format-check:
+	@sh scripts/setup.sh clang-format
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD)
