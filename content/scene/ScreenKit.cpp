@@ -79,7 +79,7 @@ engine::Button& ScreenKit::AddButton(engine::Engine& e, GameObject& parent, cons
         GameObject& ic = Placed(e, o, "Icon", {0, 0.5f}, {iconSize, iconSize}, {size.y * 0.3f, 0});
         AddImage(ic, Sprite::FromIcon(icon), Palette::TEXT);
         GameObject& tx = Node(e, o, "Label");
-        RectOf(tx).Stretch({0, 0}, {1, 1}, Vec4(size.y * 0.75f, 0, size.y * 0.3f, 0));
+        RectOf(tx).Stretch({0, 0}, {1, 1}, Vec4(size.y * 0.95f, 0, size.y * 0.35f, 0));
         AddText(tx, label, size.y * 0.42f);
     } else {
         GameObject& ic = Placed(e, o, "Icon", {0.5f, 0.5f}, {iconSize, iconSize});
