@@ -129,64 +129,27 @@ engine::Template MakeModel(const Design& d) {
     }};
 }
 
-const Design kCoupe{"Coupe", {2.0f, 0.62f, 4.1f},  {1.6f, 0.55f, 1.9f},          -0.25f, 0.42f, 0.42f,
-                    1.35f,   Palette::PLAYER_BODY, Vec4(0.15f, 0.15f, 0.17f, 1), false};
+// One design a row: the columns read across the table.
+// clang-format off
+const Design kCoupe{"Coupe", {2.0f, 0.62f, 4.1f}, {1.6f, 0.55f, 1.9f}, -0.25f, 0.42f, 0.42f, 1.35f,
+                    Palette::PLAYER_BODY, Vec4(0.15f, 0.15f, 0.17f, 1), false};
 
 const Design kSimple[] = {
-    {"Hatch",
-     {1.95f, 0.7f, 3.6f},
-     {1.6f, 0.62f, 1.9f},
-     -0.35f,
-     0.42f,
-     0.4f,
-     1.2f,
-     Vec4(0.9f, 0.22f, 0.2f, 1),
-     Vec4(0.2f, 0.2f, 0.22f, 1),
-     false},
-    {"Van",
-     {2.05f, 1.0f, 4.3f},
-     {1.85f, 0.7f, 3.0f},
-     -0.45f,
-     0.44f,
-     0.42f,
-     1.45f,
-     Vec4(0.2f, 0.45f, 0.92f, 1),
-     Vec4(0.9f, 0.9f, 0.92f, 1),
-     false},
-    {"Buggy",
-     {1.9f, 0.55f, 3.3f},
-     {1.4f, 0.5f, 1.4f},
-     -0.4f,
-     0.55f,
-     0.5f,
-     1.15f,
-     Vec4(0.26f, 0.74f, 0.32f, 1),
-     Vec4(0.12f, 0.12f, 0.12f, 1),
-     false},
+    {"Hatch", {1.95f, 0.7f, 3.6f}, {1.6f, 0.62f, 1.9f}, -0.35f, 0.42f, 0.4f, 1.2f, Vec4(0.9f, 0.22f, 0.2f, 1),
+     Vec4(0.2f, 0.2f, 0.22f, 1), false},
+    {"Van", {2.05f, 1.0f, 4.3f}, {1.85f, 0.7f, 3.0f}, -0.45f, 0.44f, 0.42f, 1.45f, Vec4(0.2f, 0.45f, 0.92f, 1),
+     Vec4(0.9f, 0.9f, 0.92f, 1), false},
+    {"Buggy", {1.9f, 0.55f, 3.3f}, {1.4f, 0.5f, 1.4f}, -0.4f, 0.55f, 0.5f, 1.15f, Vec4(0.26f, 0.74f, 0.32f, 1),
+     Vec4(0.12f, 0.12f, 0.12f, 1), false},
 };
 
 const Design kHard[] = {
-    {"Racer",
-     {2.1f, 0.5f, 4.4f},
-     {1.4f, 0.45f, 1.7f},
-     -0.3f,
-     0.42f,
-     0.48f,
-     1.5f,
-     Vec4(0.52f, 0.25f, 0.85f, 1),
-     Vec4(0.95f, 0.95f, 0.95f, 1),
-     true},
-    {"Muscle",
-     {2.15f, 0.7f, 4.5f},
-     {1.65f, 0.55f, 1.8f},
-     -0.5f,
-     0.46f,
-     0.5f,
-     1.5f,
-     Vec4(0.14f, 0.15f, 0.18f, 1),
-     Vec4(0.95f, 0.25f, 0.2f, 1),
-     true},
+    {"Racer", {2.1f, 0.5f, 4.4f}, {1.4f, 0.45f, 1.7f}, -0.3f, 0.42f, 0.48f, 1.5f, Vec4(0.52f, 0.25f, 0.85f, 1),
+     Vec4(0.95f, 0.95f, 0.95f, 1), true},
+    {"Muscle", {2.15f, 0.7f, 4.5f}, {1.65f, 0.55f, 1.8f}, -0.5f, 0.46f, 0.5f, 1.5f, Vec4(0.14f, 0.15f, 0.18f, 1),
+     Vec4(0.95f, 0.25f, 0.2f, 1), true},
 };
+// clang-format on
 
 /// The garage's paints: none of them a bot's colour, so the player's car stands out.
 const Vec4 kPlayerPaints[] = {

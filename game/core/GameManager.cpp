@@ -76,15 +76,19 @@ void GameManager::WarnOnce(bool& warned, const std::string& message) {
     warned = true;
 }
 
-void GameManager::UpdateSavedData() {
-    using P = Constants::PrefsTags;
-    engine::SettingsStore* s = Store();
-    if (!s) return;
+int32_t GameManager::BankedMoney() const {
     // An edited or damaged total near the int32 limit must not wrap around.
     int64_t sum = static_cast<int64_t>(earnedCoins) + static_cast<int64_t>(totalMoney);
     if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
     if (sum < std::numeric_limits<int32_t>::min()) sum = std::numeric_limits<int32_t>::min();
-    s->SetInt(P::MONEY, static_cast<int32_t>(sum));
+    return static_cast<int32_t>(sum);
+}
+
+void GameManager::UpdateSavedData() {
+    using P = Constants::PrefsTags;
+    engine::SettingsStore* s = Store();
+    if (!s) return;
+    s->SetInt(P::MONEY, BankedMoney());
     s->SetInt(P::CURRENT_LEVEL, currentLevel);
     s->SetInt(P::VIBRO, isVibro ? 1 : 0);
     s->SetInt(P::SOUND, isSound ? 1 : 0);

@@ -44,8 +44,10 @@ public:
     /// negative Money reads as absent and a CurrentLevel outside 1 to MAX_LEVELS as level 1,
     /// each with one warning for the life of the manager.
     void InitSavedData();
-    /// Writes the four keys; Money = earnedCoins + totalMoney, saturated at the int32 range.
+    /// Writes the four keys; Money = BankedMoney().
     void UpdateSavedData();
+    /// earnedCoins + totalMoney, saturated at the int32 range: what a finish banks.
+    int32_t BankedMoney() const;
 
     /// Clears the instance; test set-up calls it.
     static void ResetInstance() { Instance = nullptr; }

@@ -1,6 +1,5 @@
 #include "game/ui/DailyFinish.h"
 
-#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -42,11 +41,8 @@ void DailyFinish::TurnOnCrackers() {
 void DailyFinish::ShowFinish() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    if (auto* store = GetEngine().FindSystem<engine::SettingsStore>()) {
-        int64_t sum = static_cast<int64_t>(gm->earnedCoins) + gm->totalMoney;
-        if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
-        store->SetInt(Constants::PrefsTags::MONEY, static_cast<int32_t>(sum));
-    }
+    if (auto* store = GetEngine().FindSystem<engine::SettingsStore>())
+        store->SetInt(Constants::PrefsTags::MONEY, gm->BankedMoney());
     if (_wonCoins) _wonCoins->SetText("+" + std::to_string(gm->earnedCoins));
     if (_settingsPanel) _settingsPanel->SetActive(false);
     if (_finishDialog) _finishDialog->SetActive(true);

@@ -20,9 +20,11 @@
 #include "engine/runtime/Headless.h"
 #include "game/core/GameManager.h"
 #include "game/core/Garage.h"
+#include "tests/robust/KilledChild.h"
 
 namespace {
 
+using robust::ReadAll;
 using Save = std::map<std::string, int32_t>;
 
 constexpr int kKills = 120;
@@ -54,13 +56,6 @@ const Save kAfter{{"Car", 23}, {"Cars", 1 | (1 << kItem)}, {"Money", kMoney - kP
     ::_exit(3);
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(KillDuringPurchase, EveryKillLeavesTheSaveFromBeforeOrAfterIt) {
     std::string dirTemplate = ::testing::TempDir() + "tether-purchase-XXXXXX";
     ASSERT_NE(::mkdtemp(dirTemplate.data()), nullptr);
@@ -75,25 +70,11 @@ TEST(KillDuringPurchase, EveryKillLeavesTheSaveFromBeforeOrAfterIt) {
     std::uniform_int_distribution<long> extraUs(0, 400);
     int seen[3] = {0, 0, 0};  // before, after, neither
     for (int kill = 0; kill < kKills; ++kill) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            BuyForever(path, fds[1]);
-        }
-        ::close(fds[1]);
-        char byte;
-        bool reported = true;
-        for (int n = framesFirst(rng); n > 0 && reported; --n) reported = ::read(fds[0], &byte, 1) == 1;
-        std::this_thread::sleep_for(std::chrono::microseconds(extraUs(rng)));
-        ASSERT_EQ(::kill(pid, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ::close(fds[0]);
-        ASSERT_TRUE(reported) << "the buying child stopped reporting its frames (status " << status << ")";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the buying child died on its own";
+        const robust::KillOutcome end =
+            robust::RunAndKill([&](int report) { BuyForever(path, report); }, framesFirst(rng), extraUs(rng));
+        ASSERT_TRUE(end.reported) << "the buying child stopped reporting its frames (status " << end.status
+                                  << ")";
+        ASSERT_TRUE(end.killed) << "the buying child died on its own";
 
         int bad = 0;
         const Save saved = engine::SettingsStore::Parse(ReadAll(path), &bad);

@@ -18,9 +18,11 @@
 #include <thread>
 
 #include "engine/platform/SettingsStore.h"
+#include "tests/robust/KilledChild.h"
 
 namespace {
 
+using robust::ReadAll;
 using Save = std::map<std::string, int32_t>;
 
 constexpr int kKills = 200;
@@ -31,13 +33,6 @@ Save MakeSave(bool second) {
     Save s;
     for (int i = 0; i < 60; ++i) s["Key" + std::to_string(i)] = second ? -100003 * (i + 1) : i;
     return s;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 void Write(engine::SettingsStore& store, const Save& save) {
@@ -101,25 +96,10 @@ TEST(KillDuringSave, EveryKillLeavesTheOldOrTheNewSave) {
     int seen[3] = {0, 0, 0};  // A, B, neither
     int cutMidWrite = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            SaveForever(path, fds[1]);
-        }
-        ::close(fds[1]);
-        char byte;
-        bool reported = true;
-        for (int n = flushesFirst(rng); n > 0 && reported; --n) reported = ::read(fds[0], &byte, 1) == 1;
-        std::this_thread::sleep_for(std::chrono::microseconds(extraUs(rng)));
-        ASSERT_EQ(::kill(pid, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ::close(fds[0]);
-        ASSERT_TRUE(reported) << "the saving child stopped reporting its flushes";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child died on its own";
+        const robust::KillOutcome end = robust::RunAndKill([&](int report) { SaveForever(path, report); },
+                                                           flushesFirst(rng), extraUs(rng));
+        ASSERT_TRUE(end.reported) << "the saving child stopped reporting its flushes";
+        ASSERT_TRUE(end.killed) << "the saving child died on its own";
 
         const std::string text = ReadAll(path);
         const bool whole = text == textA || text == textB;
