@@ -13,6 +13,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { sleep, findOnPath, pollState, setHidden } = require('./browser-tools');
 
 const ROOT = path.resolve(process.env.TETHER_WEB_ROOT || path.join(__dirname, '..', '..', 'build-web'));
 const SITE = path.join(ROOT, 'site');
@@ -40,18 +41,6 @@ function serve(root) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of names) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  return null;
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
 let server;
 let context;
 let page;
@@ -60,16 +49,7 @@ let userDataDir;
 
 const state = () => page.evaluate(() => window.tether.state());
 
-async function waitForState(predicate, what, timeoutMs = STEP_TIMEOUT_MS) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < deadline) {
-    last = await state();
-    if (predicate(last)) return last;
-    await sleep(50);
-  }
-  assert.fail(`timed out waiting for ${what}; last state: ${JSON.stringify(last)}`);
-}
+const waitForState = (predicate, what, timeoutMs = STEP_TIMEOUT_MS) => pollState(page, predicate, what, timeoutMs);
 
 async function tap(x, y) {
   const point = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
@@ -78,18 +58,6 @@ async function tap(x, y) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// Headless Chromium never hides its one tab, so the page is told it is hidden the way a
-// browser tells it: document.hidden and a "visibilitychange" event.
-const setHidden = (hidden) => page.evaluate((h) => {
-  if (h) {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-  } else {
-    delete document.hidden;
-    delete document.visibilityState;
-  }
-  document.dispatchEvent(new Event('visibilitychange'));
-}, hidden);
 
 test.before(async () => {
   assert.ok(fs.existsSync(path.join(SITE, 'index.html')), `index.html missing in ${SITE}: run make web`);
@@ -122,13 +90,13 @@ test.after(async () => {
 
 test('a hidden page suspends the sound with the game, and showing it resumes both', async () => {
   await waitForState((s) => s.audio === 'running' && s.timeScale === 1, 'the sound to run after the tap');
-  await setHidden(true);
+  await setHidden(page, true);
   const hidden = await waitForState((s) => s.audio === 'suspended' && s.timeScale === 0,
     'the sound and the game to pause');
   await sleep(500);
   const still = await state();
   assert.equal(still.audio, 'suspended', 'the sound stays suspended while hidden');
   assert.equal(still.gameTime, hidden.gameTime, 'game time stands still');
-  await setHidden(false);
+  await setHidden(page, false);
   await waitForState((s) => s.audio === 'running' && s.timeScale === 1, 'the sound and the game to resume');
 });

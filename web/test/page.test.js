@@ -23,6 +23,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { sleep, findOnPath, pollState, setHidden } = require('./browser-tools');
 
 const ROOT = path.resolve(process.env.TETHER_WEB_ROOT || path.join(__dirname, '..', '..', 'build-web'));
 const SITE = path.join(ROOT, 'site');
@@ -51,23 +52,6 @@ const NETWORKS = {
   slow4g: { offline: false, latency: 150, downloadThroughput: 1600000 / 8, uploadThroughput: 750000 / 8 },
   slow3g: { offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8 },
 };
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of names) {
-      const file = path.join(dir, name);
-      try {
-        fs.accessSync(file, fs.constants.X_OK);
-        return file;
-      } catch (e) {
-        // not here
-      }
-    }
-  }
-  return null;
-}
 
 /// The site's server, with the responses it logged ({ path, status, encoding, bytes }).
 class SiteServer {
@@ -145,16 +129,7 @@ async function state() {
 }
 
 /// Polls the game's state until `predicate` holds; fails with the last state seen.
-async function waitForState(predicate, what, timeoutMs = STEP_TIMEOUT_MS) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < deadline) {
-    last = await state();
-    if (predicate(last)) return last;
-    await sleep(50);
-  }
-  assert.fail(`timed out waiting for ${what}; last state: ${JSON.stringify(last)}`);
-}
+const waitForState = (predicate, what, timeoutMs = STEP_TIMEOUT_MS) => pollState(page, predicate, what, timeoutMs);
 
 async function touch(type, x, y) {
   await cdp.send('Input.dispatchTouchEvent', {
@@ -447,24 +422,12 @@ test('held sideways: a notice to turn, and when the player insists, the halves o
 });
 
 test('hiding the page pauses the game and showing it resumes', async () => {
-  // Headless Chromium never hides its one tab, so the page is told it is hidden the way a
-  // browser tells it: document.hidden and a "visibilitychange" event.
-  const setHidden = (hidden) => page.evaluate((h) => {
-    if (h) {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    } else {
-      delete document.hidden;
-      delete document.visibilityState;
-    }
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
   assert.equal((await state()).timeScale, 1);
-  await setHidden(true);
+  await setHidden(page, true);
   const paused = await waitForState((s) => s.timeScale === 0, 'the game to pause');
   await sleep(500);
   assert.equal((await state()).gameTime, paused.gameTime, 'game time stands still');
-  await setHidden(false);
+  await setHidden(page, false);
   await waitForState((s) => s.timeScale === 1, 'the game to resume');
 });
 
