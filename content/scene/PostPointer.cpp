@@ -20,7 +20,7 @@ using engine::Vec3;
 namespace {
 
 constexpr int kCell = 64;
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = glm::pi<float>();
 
 /// Inside the arrow pointing along +u (v across), in pixels from the cell's middle.
 bool InArrow(float u, float v, float grow) {
