@@ -6,8 +6,6 @@
 
 namespace content::grid {
 
-constexpr float PI = 3.14159265358979323846f;
-
 /// A heading in quarter turns clockwise from +z, brought into 0..3.
 inline int Quarter(int heading) {
     return ((heading % 4) + 4) % 4;
@@ -31,25 +29,19 @@ inline float AxisYaw(int heading) {
     return 90.f * static_cast<float>(Quarter(heading));
 }
 
-inline float WrapYaw(float degrees) {
-    float w = std::fmod(degrees, 360.f);
-    if (w < 0.f) w += 360.f;
-    return w >= 360.f ? 0.f : w;
-}
-
 inline engine::Vec3 YawDirection(float degrees) {
-    float a = degrees * PI / 180.f;
+    const float a = engine::Radians(degrees);
     return {std::sin(a), 0.f, std::cos(a)};
 }
 
 inline engine::Vec3 YawRight(float degrees) {
-    float a = degrees * PI / 180.f;
+    const float a = engine::Radians(degrees);
     return {std::cos(a), 0.f, -std::sin(a)};
 }
 
 /// `v` turned about +y by `degrees` (positive turns +z toward +x).
 inline engine::Vec3 RotateYaw(const engine::Vec3& v, float degrees) {
-    float a = degrees * PI / 180.f;
+    const float a = engine::Radians(degrees);
     float c = std::cos(a), s = std::sin(a);
     return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
 }

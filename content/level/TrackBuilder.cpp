@@ -87,12 +87,12 @@ struct Builder {
         if (glm::dot(normal, wi - wa) < 0.f) normal = -normal;
         Vec3 c = (wa + wb) * 0.5f + normal * (t * 0.5f);
         c.y = Sizes::WALL_HEIGHT * 0.5f;
-        float yaw = grid::WrapYaw(std::atan2(along.x, along.z) * 180.f / grid::PI);
+        float yaw = engine::Wrap360(engine::Degrees(std::atan2(along.x, along.z)));
         layout.walls.push_back({c, Vec3{t, Sizes::WALL_HEIGHT, length}, yaw});
     }
 
     void AddLinePoint(const Vec3& p, float distance, float yaw) {
-        layout.racingLine.push_back({p, distance, grid::WrapYaw(yaw)});
+        layout.racingLine.push_back({p, distance, engine::Wrap360(yaw)});
     }
 
     // Returns the frame where the next piece starts.
@@ -140,10 +140,10 @@ struct Builder {
             Vec3 p = i == steps ? (uTurn ? f.Point(2.f * r, 0.f) : f.Point(r, r))
                                 : piece.pivot + grid::RotateYaw(arm, turn);
             float along =
-                r * grid::PI * static_cast<float>(i) / static_cast<float>(steps) * (uTurn ? 1.f : 0.5f);
+                r * engine::kPi * static_cast<float>(i) / static_cast<float>(steps) * (uTurn ? 1.f : 0.5f);
             AddLinePoint(p, piece.startDistance + along, startYaw + turn);
         }
-        piece.endDistance = piece.startDistance + r * grid::PI * (uTurn ? 1.f : 0.5f);
+        piece.endDistance = piece.startDistance + r * engine::kPi * (uTurn ? 1.f : 0.5f);
         Frame next;
         next.origin = uTurn ? f.Point(2.f * r, 0.f) : f.Point(r, r);
         next.heading = grid::Quarter(f.heading + (uTurn ? 2 : piece.side));
@@ -292,7 +292,7 @@ struct Builder {
         float aside = w + t + Sizes::CRACKER_GAP;
         for (int s : {-1, 1}) {
             TrackLayout::Pose p = layout.PoseAt(finish.distance, static_cast<float>(s) * aside);
-            p.yaw = grid::WrapYaw(finish.pose.yaw - static_cast<float>(s) * 90.f);
+            p.yaw = engine::Wrap360(finish.pose.yaw - static_cast<float>(s) * 90.f);
             finish.crackers.push_back(p);
         }
         layout.finish = finish;

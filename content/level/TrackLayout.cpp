@@ -22,10 +22,10 @@ TrackLayout::Pose TrackLayout::PoseAt(float distance, float lane) const {
     if (piece == nullptr) {
         pose = road.front().start;
     } else if (piece->kind == PieceKind::Corner || piece->kind == PieceKind::UTurn) {
-        float degrees = (distance - piece->startDistance) / piece->radius * 180.f / grid::PI;
+        float degrees = engine::Degrees((distance - piece->startDistance) / piece->radius);
         float turn = static_cast<float>(piece->side) * degrees;
         pose.position = piece->pivot + grid::RotateYaw(piece->start.position - piece->pivot, turn);
-        pose.yaw = grid::WrapYaw(piece->start.yaw + turn);
+        pose.yaw = engine::Wrap360(piece->start.yaw + turn);
     } else {
         pose.yaw = piece->start.yaw;
         pose.position =

@@ -166,7 +166,7 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
             _turn = _corner ? _corner->degrees : 90.f;
             _releaseAt = ReleaseTurn(*hook, t);
         } else if (_slung) {
-            _turned += std::fabs(engine::Wrap360(yaw - _lastYaw + 180.f) - 180.f);  // the sweep so far
+            _turned += std::fabs(engine::DeltaAngle(_lastYaw, yaw));  // the sweep so far
         }
         _lastYaw = yaw;
         if (_slung) {

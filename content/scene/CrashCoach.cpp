@@ -64,7 +64,7 @@ void CrashCoach::Watch(float dt) {
             o.swept = 0.f;
             o.turn = _hook && _hook->grapPoint ? TurnOf(_hook->grapPoint->GetTransform().Position()) : 90.f;
         } else {
-            o.swept += std::fabs(engine::Wrap360(yaw - _lastYaw + 180.f) - 180.f);
+            o.swept += std::fabs(engine::DeltaAngle(_lastYaw, yaw));
         }
         o.sinceRelease = 0.f;
     } else {

@@ -79,7 +79,7 @@ void HookCues::ShowExit(float t) {
         _swept = 0.f;
         _turnOf = c.degrees;
     } else if (slinging && car) {
-        _swept += std::fabs(engine::Wrap360(car->EulerAngles().y - _lastYaw + 180.f) - 180.f);
+        _swept += std::fabs(engine::DeltaAngle(_lastYaw, car->EulerAngles().y));
     }
     _slinging = slinging;
     if (car) _lastYaw = car->EulerAngles().y;

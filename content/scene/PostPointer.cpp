@@ -20,7 +20,6 @@ using engine::Vec3;
 namespace {
 
 constexpr int kCell = 64;
-constexpr float kPi = glm::pi<float>();
 
 /// Inside the arrow pointing along +u (v across), in pixels from the cell's middle.
 bool InArrow(float u, float v, float grow) {
@@ -39,7 +38,7 @@ std::shared_ptr<const engine::UiTexture> PostPointer::Arrows() {
         t->channels = 4;
         t->pixels.assign(static_cast<size_t>(t->width * t->height * 4), 0);
         for (int k = 0; k < DIRECTIONS; ++k) {
-            const float a = static_cast<float>(k) * 2.f * kPi / DIRECTIONS;
+            const float a = static_cast<float>(k) * 2.f * engine::kPi / DIRECTIONS;
             const float c = std::cos(a), s = std::sin(a);
             for (int y = 0; y < kCell; ++y)
                 for (int x = 0; x < kCell; ++x) {
@@ -96,7 +95,7 @@ void PostPointer::OnLateUpdate() {
     auto* rect = arrow->GetComponent<engine::UiRect>();
     if (rect) rect->anchorMin = rect->anchorMax = at;
     const float angle = std::atan2(d.y, d.x);
-    int index = static_cast<int>(std::lround(angle / (2.f * kPi) * DIRECTIONS));
+    int index = static_cast<int>(std::lround(angle / (2.f * engine::kPi) * DIRECTIONS));
     index = ((index % DIRECTIONS) + DIRECTIONS) % DIRECTIONS;
     const float w = 1.f / DIRECTIONS;
     image->sprite.uvRect = {w * static_cast<float>(index), 0.f, w * static_cast<float>(index + 1), 1.f};

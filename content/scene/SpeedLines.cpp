@@ -38,7 +38,7 @@ void SpeedLines::OnUpdate() {
         if (auto* rect = s.object->GetComponent<engine::UiRect>())
             rect->anchorMin = rect->anchorMax = {s.x, 0.15f + run * 0.95f};
         // Faint where a streak starts, strongest in the middle of its run.
-        if (s.image) s.image->color.a = alpha * _strength * std::sin(run * glm::pi<float>());
+        if (s.image) s.image->color.a = alpha * _strength * std::sin(run * engine::kPi);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "content/sounds/CarSounds.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/audio/Synth.h"
 
@@ -11,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTwoPi = 2.f * std::numbers::pi_v<float>;
+constexpr float kTwoPi = 2.f * engine::kPi;
 
 // Position in the cycle of a tone of `hz` at `t` seconds, in [0, 1).
 float CyclePhase(float t, float hz) {

@@ -1,7 +1,6 @@
 #include "content/sounds/FinishSounds.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/audio/Synth.h"
 
@@ -11,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTwoPi = 2.f * std::numbers::pi_v<float>;
+constexpr float kTwoPi = 2.f * engine::kPi;
 
 // Noise swept up through a resonant band and back down: air torn open by the car.
 Signal Whoosh() {
@@ -20,7 +19,7 @@ Signal Whoosh() {
     Biquad band = Biquad::BandPass(300.f, 1.5f);
     size_t sample = 0;
     s.Add([&](float t) {
-        const float sweep = std::sin(std::numbers::pi_v<float> * std::min(t / 0.9f, 1.f));
+        const float sweep = std::sin(engine::kPi * std::min(t / 0.9f, 1.f));
         if (sample++ % 32 == 0) band.Set(300.f + 2200.f * sweep * sweep, 1.5f);
         return sweep * band(noise.Next());
     });

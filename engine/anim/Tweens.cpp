@@ -49,7 +49,7 @@ Tween& Tweens::TurnLocalEuler(GameObject& object, const Vec3& targetDegrees, flo
     Vec3 to;
     for (int i = 0; i < 3; ++i) {
         // The shorter way round: a delta in [-180, 180).
-        float delta = Wrap360(targetDegrees[i] - from[i] + 180.f) - 180.f;
+        float delta = DeltaAngle(from[i], targetDegrees[i]);
         to[i] = from[i] + delta;
     }
     return Start(Tween::Kind::TurnLocalEuler, object, from, to, duration);

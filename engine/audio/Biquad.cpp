@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ Biquad::Biquad(Mode mode, float hz, float q, int sampleRate) : _mode(mode), _rat
 void Biquad::Set(float hz, float q) {
     _hz = std::clamp(hz, 1.f, 0.49f * static_cast<float>(_rate));
     _q = std::max(q, 0.05f);
-    const double w = 2.0 * std::numbers::pi * _hz / _rate;
+    const double w = 2.0 * Pi<double>() * _hz / _rate;
     const double cw = std::cos(w);
     const double alpha = std::sin(w) / (2.0 * _q);
     double b0 = 0, b1 = 0, b2 = 0;

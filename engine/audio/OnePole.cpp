@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ OnePole::OnePole(Mode mode, float cutoffHz, int sampleRate) : _mode(mode), _rate
 
 void OnePole::SetCutoff(float hz) {
     _cutoff = std::clamp(hz, 0.f, 0.49f * static_cast<float>(_rate));
-    _a = 1.f - std::exp(-2.f * std::numbers::pi_v<float> * _cutoff / static_cast<float>(_rate));
+    _a = 1.f - std::exp(-2.f * kPi * _cutoff / static_cast<float>(_rate));
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/audio/Signal.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -68,7 +68,7 @@ inline float Oscillator::Next(float frequencyScale) {
     switch (_wave) {
         // Single precision is plenty for a phase in [0, 1) and much quicker.
         case Waveform::Sine:
-            v = std::sin(2.f * std::numbers::pi_v<float> * static_cast<float>(t));
+            v = std::sin(2.f * kPi * static_cast<float>(t));
             break;
         case Waveform::Saw: {
             // Shifted half a cycle so that the ramp passes 0 at the start.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 Signal::Signal(float seconds, int sampleRate)
@@ -80,8 +82,8 @@ Signal& Signal::MakeLoop(float seconds) {
     for (size_t i = 0; i < n; ++i) {
         // Equal-power curves keep the loudness even through the join of unrelated noise.
         const float w = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
-        const float in = std::sin(w * 1.5707963f);
-        const float out = std::cos(w * 1.5707963f);
+        const float in = std::sin(w * kPi / 2.f);
+        const float out = std::cos(w * kPi / 2.f);
         _samples[i] = _samples[i] * in + _samples[tail + i] * out;
     }
     _samples.resize(tail);

@@ -6,8 +6,9 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
-constexpr float kRadToDeg = 180.f / 3.14159265358979323846f;
+// Folded into one factor each: rotations and Euler angles take one multiplication.
+constexpr float kDegToRad = kPi / 180.f;
+constexpr float kRadToDeg = 180.f / kPi;
 }  // namespace
 
 float Clamp01(float t) {
@@ -56,6 +57,10 @@ float Wrap360(float degrees) {
     if (r < 0.f) r += 360.f;
     if (r >= 360.f) r = 0.f;  // a tiny negative value rounds up to 360 when added
     return r;
+}
+
+float DeltaAngle(float from, float to) {
+    return Wrap360(to - from + 180.f) - 180.f;
 }
 
 Vec3 ToEuler(const Quat& qIn) {

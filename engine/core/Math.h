@@ -4,6 +4,7 @@
 /// toward right. Rotations are unit quaternions; Euler angles are degrees, applied
 /// roll (z) first, then pitch (x), then yaw (y), and read back in [0, 360).
 #include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine {
@@ -17,6 +18,28 @@ using Mat4 = glm::mat4;
 constexpr Vec3 kUp{0.f, 1.f, 0.f};
 constexpr Vec3 kRight{1.f, 0.f, 0.f};
 constexpr Vec3 kForward{0.f, 0.f, 1.f};
+
+/// π in the precision asked for; the one definition every file uses.
+template <typename T = float>
+constexpr T Pi() {
+    return glm::pi<T>();
+}
+inline constexpr float kPi = Pi<float>();
+
+/// Degrees to radians and back, worked out as `degrees * π / 180` and `radians * 180 / π`
+/// in the type given (a double stays a double all the way).
+constexpr float Radians(float degrees) {
+    return degrees * kPi / 180.f;
+}
+constexpr double Radians(double degrees) {
+    return degrees * Pi<double>() / 180.0;
+}
+constexpr float Degrees(float radians) {
+    return radians * 180.f / kPi;
+}
+constexpr double Degrees(double radians) {
+    return radians * 180.0 / Pi<double>();
+}
 
 /// Quaternion from its components in (x, y, z, w) order.
 inline Quat MakeQuat(float x, float y, float z, float w) {
@@ -45,6 +68,8 @@ Quat FromEuler(const Vec3& degrees);
 Vec3 ToEuler(const Quat& q);
 /// An angle in degrees brought into [0, 360).
 float Wrap360(float degrees);
+/// The turn in degrees, in [-180, 180), that takes the heading `from` to `to`.
+float DeltaAngle(float from, float to);
 /// Angle in degrees (0 to 180) between two vectors; 0 when either is zero.
 float AngleBetween(const Vec3& a, const Vec3& b);
 /// The rotation whose forward axis points along `forward`, with `up` as the up hint.

@@ -7,8 +7,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 struct Face {
     Vec3 n, u, v;  // u × v = n
 };

@@ -12,7 +12,6 @@ namespace engine {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kTwoPi = 6.28318530718f;
 
 float MaxScale(const Vec3& s) {
     return std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
@@ -92,7 +91,7 @@ void ParticleSystem::Emit(int count) {
     const float scale = world ? MaxScale(t.LossyScale()) : 1.f;
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < maxParticles; ++i) {
         Vec3 origin(0.f), dir(0.f, 1.f, 0.f);
-        const float azimuth = random.Range(0.f, kTwoPi);
+        const float azimuth = random.Range(0.f, 2.f * kPi);
         if (shape == Shape::Sphere) {
             const float z = random.Range(-1.f, 1.f), ring = std::sqrt(std::max(0.f, 1.f - z * z));
             dir = Vec3(ring * std::cos(azimuth), z, ring * std::sin(azimuth));

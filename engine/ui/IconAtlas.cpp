@@ -13,8 +13,6 @@ namespace {
 
 // Shapes are signed distances in icon units: the icon spans [-1, 1] on both axes, y up,
 // negative inside. Edges are smoothed over one pixel from the distance alone.
-constexpr float kPi = 3.14159265358979f;
-
 float Circle(Vec2 p, Vec2 c, float r) {
     return glm::length(p - c) - r;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Math.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
@@ -95,7 +96,7 @@ void UiPainter::Radial(const UiBounds& b, Vec4 uv, float amount, bool counterClo
     // octant's rim lies on one edge and one triangle fills it.
     const Vec2 center = b.Center(), half = b.Size() * 0.5f;
     auto rim = [&](float degrees) {
-        const float r = degrees * 3.14159265358979f / 180.f;
+        const float r = engine::Radians(degrees);
         Vec2 d(std::sin(r), -std::cos(r));
         if (counterClockwise) d.x = -d.x;
         d /= std::max(std::abs(d.x), std::abs(d.y));

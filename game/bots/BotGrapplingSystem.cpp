@@ -25,7 +25,7 @@ double AngleDegrees(const engine::Vec3& a, const engine::Vec3& b) {
     if (la < 1e-12 || lb < 1e-12) return 0.0;
     double c = (ax * bx + ay * by + az * bz) / (la * lb);
     c = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
-    return std::acos(c) * 180.0 / 3.14159265358979323846;
+    return engine::Degrees(std::acos(c));
 }
 }  // namespace
 

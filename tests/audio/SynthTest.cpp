@@ -220,7 +220,7 @@ TEST(SignalTest, MixGainAndLimits) {
 TEST(SignalTest, MakeLoopJoinsWithoutAClick) {
     // 441.3 Hz does not fit a whole number of cycles into a second: the raw end jumps.
     Signal s = Tone(Waveform::Sine, 441.3f, 1.f);
-    const float step = 2.f * 3.14159265f * 441.3f / kRate;  // the largest step inside a sine
+    const float step = 2.f * engine::kPi * 441.3f / kRate;  // the largest step inside a sine
     EXPECT_GT(std::abs(s[0] - s[s.Size() - 1]), 3.f * step);
     s.MakeLoop(0.05f);
     EXPECT_NEAR(s.Seconds(), 0.95f, 1e-4f);

@@ -11,6 +11,7 @@
 #include "content/sounds/GameSounds.h"
 #include "content/sounds/Loudness.h"
 #include "engine/audio/Biquad.h"
+#include "engine/core/Math.h"
 
 using content::GameSounds;
 using engine::AudioClip;
@@ -124,8 +125,8 @@ TEST(GameSoundsTest, LevellingMeetsTheTargetWhateverTheCrest) {
         std::function<float(float)> wave;
     };
     const Case cases[] = {
-        {"quiet sine", [](float t) { return 0.01f * std::sin(2.f * 3.14159265f * 440.f * t); }},
-        {"loud sine", [](float t) { return 2.f * std::sin(2.f * 3.14159265f * 440.f * t); }},
+        {"quiet sine", [](float t) { return 0.01f * std::sin(2.f * engine::kPi * 440.f * t); }},
+        {"loud sine", [](float t) { return 2.f * std::sin(2.f * engine::kPi * 440.f * t); }},
         {"spikes", [](float t) { return std::fmod(t, 0.05f) < 0.001f ? 1.f : 0.01f; }},
     };
     for (const Case& c : cases) {

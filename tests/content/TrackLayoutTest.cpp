@@ -14,10 +14,8 @@ using Kind = TrackLayout::PieceKind;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-
 Vec3 YawDir(float yaw) {
-    return {std::sin(yaw * kPi / 180.f), 0.f, std::cos(yaw * kPi / 180.f)};
+    return {std::sin(engine::Radians(yaw)), 0.f, std::cos(engine::Radians(yaw))};
 }
 
 float DistanceToLine(const Vec3& p, const Vec3& a, const Vec3& b) {
@@ -74,7 +72,7 @@ TEST(TrackGeometry, OneCornerPostStandsRadiusFromBothCentreLines) {
     EXPECT_NEAR(exit.start.position.x, 12.f, 1e-4f);
     EXPECT_NEAR(exit.start.position.z, 92.f, 1e-4f);
     EXPECT_FLOAT_EQ(exit.start.yaw, 90.f);
-    EXPECT_NEAR(layout.raceLength, 80.f + 12.f * kPi / 2.f + 60.f, 1e-3f);
+    EXPECT_NEAR(layout.raceLength, 80.f + 12.f * engine::kPi / 2.f + 60.f, 1e-3f);
 }
 
 TEST(TrackGeometry, UTurnPostCentresTheHalfCircle) {
@@ -101,7 +99,8 @@ TEST_P(EveryTrack, EveryPostStandsRadiusFromTheLinesBeforeAndAfterItsTurn) {
         EXPECT_NEAR(DistanceToLine(turn.pivot, turn.start.position, beforeEnd), turn.radius, 1e-3f) << i;
         EXPECT_NEAR(DistanceToLine(turn.pivot, after.start.position, afterEnd), turn.radius, 1e-3f) << i;
         // On the inside of the turn.
-        Vec3 right{std::cos(turn.start.yaw * kPi / 180.f), 0.f, -std::sin(turn.start.yaw * kPi / 180.f)};
+        Vec3 right{std::cos(engine::Radians(turn.start.yaw)), 0.f,
+                   -std::sin(engine::Radians(turn.start.yaw))};
         float side = glm::dot(turn.pivot - turn.start.position, right);
         EXPECT_GT(side * static_cast<float>(turn.side), 0.f) << i;
     }
@@ -261,7 +260,7 @@ TEST(TrackGeometry, SBendWaypointsInDrivingOrder) {
     ASSERT_EQ(layout.waypoints.size(), 3u);
     EXPECT_EQ(layout.waypoints[0].position, Vec3(10.f, 0.f, -20.f));
     // Exit of the left corner, then the larger of half the 100-unit straight and 45.
-    float exit = 70.f + 13.f * kPi / 2.f;
+    float exit = 70.f + 13.f * engine::kPi / 2.f;
     EXPECT_NEAR(layout.waypoints[1].distance, exit + 50.f, 1e-3f);
     EXPECT_NEAR(layout.waypoints[1].position.x, 10.f + 70.f + 13.f, 1e-3f);
     EXPECT_NEAR(layout.waypoints[1].position.z, -20.f + 13.f + 50.f, 1e-3f);

@@ -12,11 +12,9 @@ using namespace game3test;
 
 namespace {
 
-constexpr float kDeg = 3.14159265358979323846f / 180.f;
-
 /// A point `distance` away from the origin at `yaw` degrees right of +z, `height` up.
 engine::Vec3 At(float distance, float yaw, float height = 0.f) {
-    return {distance * std::sin(yaw * kDeg), height, distance * std::cos(yaw * kDeg)};
+    return {distance * std::sin(engine::Radians(yaw)), height, distance * std::cos(engine::Radians(yaw))};
 }
 
 class BotGrapplingTest : public ::testing::Test {
@@ -72,7 +70,7 @@ TEST_F(BotGrapplingTest, ThrowsWithinEightyDegreesOnly) {
     };
     const Case cases[] = {{0.f, 0.f, true},     {80.f, 0.f, true},
                           {-80.f, 0.f, true},   {80.1f, 0.f, false},
-                          {-80.1f, 0.f, false}, {0.f, 20.f * std::tan(80.5f * kDeg), false}};
+                          {-80.1f, 0.f, false}, {0.f, 20.f * std::tan(engine::Radians(80.5f)), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "yaw " << c.yaw << " height " << c.height);
         SetUp();

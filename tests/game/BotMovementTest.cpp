@@ -19,14 +19,6 @@ float YawOf(const engine::GameObject& o) {
     return o.transform.EulerAngles().y;
 }
 
-/// Signed difference a − b of two headings, in (−180, 180].
-float HeadingDelta(float a, float b) {
-    float d = std::fmod(a - b, 360.f);
-    if (d > 180.f) d -= 360.f;
-    if (d <= -180.f) d += 360.f;
-    return d;
-}
-
 class BotMovementTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,8 +97,8 @@ TEST_F(BotMovementTest, HeadingSnapsToTheNearestAxis) {
         EXPECT_NEAR(before, c.yaw, 1e-3f);
         e->Frame(kStepFrame);
         float after = YawOf(*b.root);
-        float wanted = HeadingDelta(c.target, before);
-        float moved = HeadingDelta(after, before);
+        float wanted = engine::DeltaAngle(before, c.target);
+        float moved = engine::DeltaAngle(before, after);
         if (std::fabs(wanted) < 1e-3f) {
             EXPECT_NEAR(moved, 0.f, 1e-4f);
         } else {
@@ -114,7 +106,7 @@ TEST_F(BotMovementTest, HeadingSnapsToTheNearestAxis) {
             EXPECT_LT(std::fabs(moved), std::fabs(wanted));
         }
         for (int i = 0; i < 100; ++i) e->Frame(kStepFrame);
-        EXPECT_NEAR(HeadingDelta(YawOf(*b.root), c.target), 0.f, 0.01f);
+        EXPECT_NEAR(engine::DeltaAngle(c.target, YawOf(*b.root)), 0.f, 0.01f);
         EXPECT_FALSE(b.grappling->_isDrawLine);
     }
 }
@@ -153,7 +145,7 @@ TEST_F(BotMovementTest, DriftOrbitsThePointAtEightyFiveDegreesPerSecondAndRestor
     float yaw = YawOf(*b.root);
     for (int i = 0; i < 10; ++i) e->Frame(kStepFrame);
     EXPECT_FLOAT_EQ(b.car->transform.LocalRotation().y, lean);
-    EXPECT_NEAR(HeadingDelta(YawOf(*b.root), yaw), 17.f, 1e-2f);
+    EXPECT_NEAR(engine::DeltaAngle(yaw, YawOf(*b.root)), 17.f, 1e-2f);
 
     b.movement->_isSlinging = false;
     b.grappling->_isGrapped = false;
@@ -285,12 +277,12 @@ TEST_F(BotMovementTest, PushTurnsTheBotAwayFromTheHookOnce) {
         EXPECT_TRUE(b.movement->_isPushed);
         EXPECT_EQ(b.body->material, engine::PhysicsMaterial{});
         RunFor(*e, 0.55);
-        EXPECT_NEAR(HeadingDelta(YawOf(*b.root), c.yaw), 0.f, 1e-3f);
+        EXPECT_NEAR(engine::DeltaAngle(c.yaw, YawOf(*b.root)), 0.f, 1e-3f);
 
         hook.transform.SetPosition(engine::Vec3(-c.hookX, 0.f, 0.f));
         b.movement->OnTriggerEnter(collider);
         RunFor(*e, 0.55);
-        EXPECT_NEAR(HeadingDelta(YawOf(*b.root), c.yaw), 0.f, 1e-3f);
+        EXPECT_NEAR(engine::DeltaAngle(c.yaw, YawOf(*b.root)), 0.f, 1e-3f);
     }
 }
 
@@ -354,7 +346,7 @@ TEST_F(BotMovementTest, PushedBotDrivesOnItsNewHeadingWithoutSnapping) {
     collider.isTrigger = true;
     b.movement->OnTriggerEnter(collider);
     RunFor(*e, 1.5);
-    EXPECT_NEAR(HeadingDelta(YawOf(*b.root), 315.f), 0.f, 1e-3f);
+    EXPECT_NEAR(engine::DeltaAngle(315.f, YawOf(*b.root)), 0.f, 1e-3f);
     engine::Vec3 v = b.rb->Velocity();
     EXPECT_NEAR(glm::length(v), 17.34f, 1e-2f);
     EXPECT_LT(v.x, -1.f);  // off to the left of its old heading

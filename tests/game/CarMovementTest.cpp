@@ -15,12 +15,6 @@ float YawOf(const engine::Quat& q) {
     return engine::ToEuler(q).y;
 }
 
-// Signed smallest difference b - a of two yaws, in degrees.
-float YawDelta(float a, float b) {
-    float d = std::fmod(b - a + 540.f, 360.f) - 180.f;
-    return d;
-}
-
 struct SnapCase {
     float yaw;
     float target;  // yaw of the snapped rotation, in [0, 360)
@@ -32,7 +26,8 @@ TEST_F(CarMovementTest, HeadingSnapsToTheNearestAxis) {
     for (const auto& c : cases) {
         PlayerCar car = MakeCar({.yaw = c.yaw, .rigidbody = false});
         Frames(1);
-        EXPECT_NEAR(YawDelta(c.target, YawOf(car.movement->ResetingAngle())), 0.f, 1e-3f) << "yaw " << c.yaw;
+        EXPECT_NEAR(engine::DeltaAngle(c.target, YawOf(car.movement->ResetingAngle())), 0.f, 1e-3f)
+            << "yaw " << c.yaw;
         engine->Destroy(*car.root);
         Frames(1);
     }
@@ -54,9 +49,9 @@ TEST_F(CarMovementTest, ForwardStepEasesTheHeadingOnlyWithAPointInReach) {
         Frames(2);  // the hook finds the point
         const float before = car.root->transform.EulerAngles().y;
         Steps(1);
-        const float change = YawDelta(before, car.root->transform.EulerAngles().y);
+        const float change = engine::DeltaAngle(before, car.root->transform.EulerAngles().y);
         // Each step closes 4·Δt = 8 % of the gap (a little less, blending rotations).
-        const float expected = 0.08f * YawDelta(before, c.target);
+        const float expected = 0.08f * engine::DeltaAngle(before, c.target);
         EXPECT_NEAR(change, expected, 0.05f * std::fabs(expected) + 1e-4f) << "yaw " << c.yaw;
         gm->isGamePlaying = false;
         engine->Destroy(*car.root);

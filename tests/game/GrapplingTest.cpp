@@ -77,7 +77,7 @@ TEST_F(GrapplingTest, AimingConeMarksTheTarget) {
     const Case cases[] = {{0.f, true}, {99.9f, true}, {100.1f, false}, {180.f, false}};
     for (const auto& c : cases) {
         PlayerCar car = MakeCar({.rigidbody = false});
-        const float r = c.angle * 3.14159265f / 180.f;
+        const float r = engine::Radians(c.angle);
         game::GrapPoint* p = MakeMarkedPoint(Vec3(std::sin(r), 0.f, std::cos(r)) * 12.f);
         gm->isGamePlaying = true;
         Frames(1);
