@@ -114,9 +114,7 @@ std::vector<bool> HintedTurns(const content::LevelDesc& desc, const content::Tra
     std::vector<bool> hinted;
     float previousEnd = 0.f;
     for (const auto& road : layout.road) {
-        if (road.kind != content::TrackLayout::PieceKind::Corner &&
-            road.kind != content::TrackLayout::PieceKind::UTurn)
-            continue;
+        if (!content::IsTurn(road.kind)) continue;
         bool paused = false;
         for (const auto& hint : desc.hints) {
             if (hint.kind != content::LevelDesc::HintKind::Sling) continue;

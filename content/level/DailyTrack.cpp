@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/level/LevelLoader.h"
+#include "content/level/PieceKinds.h"
 #include "content/scene/GameScenes.h"
 #include "engine/core/Random.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr int kDrafts = 64;
 
 struct Piece {
-    enum class Kind { Straight, Corner, UTurn } kind = Kind::Straight;
+    PieceKind kind = PieceKind::Straight;
     int length = 0;  // straights
     int side = 0;    // turns: +1 right, -1 left
     int radius = 12;
@@ -26,34 +27,34 @@ struct Piece {
 /// from north it turns left or right; from east or west it turns back north, or takes a
 /// hairpin round to the other side. Short straights make S-bends and chicanes.
 std::vector<Piece> DrawPieces(engine::Random& r, int& hairpins) {
-    std::vector<Piece> pieces{{Piece::Kind::Straight, 140 + 10 * r.Range(0, 3)}};
+    std::vector<Piece> pieces{{PieceKind::Straight, 140 + 10 * r.Range(0, 3)}};
     int heading = 0;  // -1 west, 0 north, +1 east
     const int turns = r.Range(7, 10);
     hairpins = 0;
     for (int t = 0; t < turns; ++t) {
         Piece turn;
         if (heading == 0) {
-            turn.kind = Piece::Kind::Corner;
+            turn.kind = PieceKind::Corner;
             turn.side = r.Range(0, 2) ? 1 : -1;
             heading = turn.side;
         } else if (hairpins < 2 && r.Range(0, 4) == 0) {
             // Round to the north: from the east that is a left hairpin.
-            turn.kind = Piece::Kind::UTurn;
+            turn.kind = PieceKind::UTurn;
             turn.side = -heading;
             turn.radius = 13;
             heading = -heading;
             ++hairpins;
         } else {
-            turn.kind = Piece::Kind::Corner;
+            turn.kind = PieceKind::Corner;
             turn.side = -heading;
             heading = 0;
         }
-        if (turn.kind == Piece::Kind::Corner) turn.radius = 12 + r.Range(0, 2);
+        if (turn.kind == PieceKind::Corner) turn.radius = 12 + r.Range(0, 2);
         pieces.push_back(turn);
         const bool last = t + 1 == turns;
-        const bool quick = !last && turn.kind == Piece::Kind::Corner && r.Range(0, 5) == 0;
+        const bool quick = !last && turn.kind == PieceKind::Corner && r.Range(0, 5) == 0;
         const int length = last ? 160 : quick ? 55 + 5 * r.Range(0, 2) : 110 + 10 * r.Range(0, 10);
-        pieces.push_back({Piece::Kind::Straight, length});
+        pieces.push_back({PieceKind::Straight, length});
     }
     return pieces;
 }
@@ -71,13 +72,12 @@ std::string Text(int date, int candidate, engine::Random& r) {
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
         const char* side = p.side > 0 ? "\"right\"" : "\"left\"";
-        if (p.kind == Piece::Kind::Straight) {
-            s << "  { straight = " << p.length << " },\n";
+        if (p.kind == PieceKind::Straight) {
+            s << "  { " << InfoOf(p.kind).key << " = " << p.length << " },\n";
         } else {
             ++turns;
-            s << "  { " << (p.kind == Piece::Kind::UTurn ? "uturn" : "corner") << " = " << side
-              << ", radius = " << p.radius << " },\n";
-            if (p.kind == Piece::Kind::UTurn && pieces[i + 1].length >= 110) {
+            s << "  { " << InfoOf(p.kind).key << " = " << side << ", radius = " << p.radius << " },\n";
+            if (p.kind == PieceKind::UTurn && pieces[i + 1].length >= 110) {
                 afterHairpin.push_back(static_cast<int>(i) + 2);
                 hairpinSide.push_back(p.side);
             }

@@ -16,14 +16,7 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 using Limits = LevelRules::Limits;
-using Kind = TrackLayout::PieceKind;
-
-bool IsTurn(LevelDesc::PieceKind kind) {
-    return kind == LevelDesc::PieceKind::Corner || kind == LevelDesc::PieceKind::UTurn;
-}
-bool IsTurn(Kind kind) {
-    return kind == Kind::Corner || kind == Kind::UTurn;
-}
+using Kind = PieceKind;
 
 bool Overlap(Vec2 aMin, Vec2 aMax, Vec2 bMin, Vec2 bMax) {
     // Pieces that only touch along an edge are fine: that is how they join.
@@ -80,13 +73,12 @@ struct Checker {
             }
             float straight = 0.f;
             int j = i + 1;
-            for (; j < n && desc.pieces[j].kind == LevelDesc::PieceKind::Straight; ++j)
-                straight += desc.pieces[j].length;
+            for (; j < n && desc.pieces[j].kind == Kind::Straight; ++j) straight += desc.pieces[j].length;
             if (straight >= Limits::EXIT_CLEARANCE) continue;
-            std::string next = j >= n                                                 ? "the finish line"
-                               : desc.pieces[j].kind == LevelDesc::PieceKind::DeadEnd ? "the dead end"
-                                                                                      : "the next turn";
-            bool straightFollows = i + 1 < n && desc.pieces[i + 1].kind == LevelDesc::PieceKind::Straight;
+            std::string next = j >= n                                 ? "the finish line"
+                               : desc.pieces[j].kind == Kind::DeadEnd ? "the dead end"
+                                                                      : "the next turn";
+            bool straightFollows = i + 1 < n && desc.pieces[i + 1].kind == Kind::Straight;
             Fail(straightFollows ? desc.pieces[i + 1].at : p.at,
                  "only " + NumberText(straight) + " units of straight road after the turn of " +
                      PieceName(i) + " before " + next + "; a turn's exit needs at least " +
@@ -180,7 +172,7 @@ struct Checker {
         for (size_t i = 0; i < turns.size(); ++i) {
             const int side = desc.pieces[turns[i]->pieceIndex].side;
             Swing s{turns[i], {}, i == 0};
-            s.turn.degrees = turns[i]->kind == Kind::UTurn ? 180.f : 90.f;
+            s.turn.degrees = TurnDegrees(turns[i]->kind);
             s.turn.halfWidth = desc.halfWidth;
             if (i == 0) {
                 s.turn.entryInside = desc.player.lane * static_cast<float>(side);

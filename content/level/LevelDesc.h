@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/level/LevelRules.h"
+#include "content/level/PieceKinds.h"
 #include "engine/core/Math.h"
 
 namespace content {
@@ -18,10 +19,9 @@ struct LevelDesc {
         int column = 0;
     };
 
-    enum class PieceKind { Straight, Corner, UTurn, DeadEnd };
-
-    /// One piece of the path. A corner turns by 90°, a u-turn by 180°, both around a grapple
-    /// post at `radius` from the racing line; a dead end closes the road with a wall.
+    /// One piece of the path, of a kind a level file can write (see kPieceKinds). A turn
+    /// goes round a grapple post at `radius` from the racing line; a dead end closes the road
+    /// with a wall.
     struct Piece {
         PieceKind kind = PieceKind::Straight;
         float length = 0.f;  ///< straights only

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
 
 // toml++ 3.3 asserts that a table header's name starts with a key character ("[" then a
 // line break trips it) before it reports the syntax error itself. Debug builds would abort
@@ -65,7 +65,16 @@ std::string Quoted(std::string_view key) {
     return "'" + std::string(key) + "'";
 }
 
-std::string JoinOr(std::initializer_list<std::string_view> words) {
+// The keys a level file writes pieces under, in the table's order; only the turns' keys
+// with `turnsOnly`.
+std::vector<std::string_view> PieceKeys(bool turnsOnly = false) {
+    std::vector<std::string_view> keys;
+    for (const PieceKindInfo& k : kPieceKinds)
+        if (!k.key.empty() && (k.isTurn || !turnsOnly)) keys.push_back(k.key);
+    return keys;
+}
+
+std::string JoinOr(const std::vector<std::string_view>& words) {
     std::string text;
     size_t i = 0;
     for (std::string_view w : words) {
@@ -92,7 +101,7 @@ struct Reader {
         Fail(SourceOf(node.source()), std::move(message));
     }
 
-    void CheckKeys(const toml::table& table, std::initializer_list<std::string_view> allowed,
+    void CheckKeys(const toml::table& table, const std::vector<std::string_view>& allowed,
                    const std::string& where) {
         for (auto&& [key, value] : table) {
             if (std::find(allowed.begin(), allowed.end(), key.str()) != allowed.end()) continue;
@@ -243,11 +252,11 @@ struct Reader {
         }
         for (size_t i = 0; i < pieces->size(); ++i) Piece(*pieces->get(i), "piece " + std::to_string(i + 1));
         for (size_t i = 0; i + 1 < desc.pieces.size(); ++i) {
-            if (desc.pieces[i].kind != LevelDesc::PieceKind::DeadEnd) continue;
+            if (desc.pieces[i].kind != PieceKind::DeadEnd) continue;
             Fail(desc.pieces[i].at,
                  "a dead end must be the last piece: nothing follows the wall that closes the road");
         }
-        if (desc.pieces.size() == 1 && desc.pieces[0].kind == LevelDesc::PieceKind::DeadEnd) {
+        if (desc.pieces.size() == 1 && desc.pieces[0].kind == PieceKind::DeadEnd) {
             Fail(desc.pieces[0].at, "the track is empty: there is no road before its dead end");
         }
     }
@@ -255,42 +264,42 @@ struct Reader {
     void Piece(const toml::node& node, const std::string& where) {
         const toml::table* table = Entry(node, where, "{ straight = 60 }");
         if (table == nullptr) return;
-        CheckKeys(*table, {"straight", "corner", "uturn", "dead_end", "radius"}, where);
+        const std::vector<std::string_view> keys = PieceKeys();
+        std::vector<std::string_view> allowed = keys;
+        allowed.push_back("radius");
+        CheckKeys(*table, allowed, where);
         LevelDesc::Piece piece;
         piece.at = SourceOf(table->source());
-        std::vector<std::string_view> kinds;
-        for (std::string_view k : {"straight", "corner", "uturn", "dead_end"}) {
-            if (table->contains(k)) kinds.push_back(k);
+        std::vector<const PieceKindInfo*> kinds;
+        for (const PieceKindInfo& k : kPieceKinds) {
+            if (!k.key.empty() && table->contains(k.key)) kinds.push_back(&k);
         }
         if (kinds.empty()) {
-            Fail(piece.at, where + " needs one of straight, corner, uturn or dead_end");
+            Fail(piece.at, where + " needs one of " + JoinOr(keys));
             return;
         }
         if (kinds.size() > 1) {
-            Fail(*table->get(kinds[1]), where + " is both " + Quoted(kinds[0]) + " and " + Quoted(kinds[1]) +
-                                            "; a piece is one of them");
+            Fail(*table->get(kinds[1]->key), where + " is both " + Quoted(kinds[0]->key) + " and " +
+                                                 Quoted(kinds[1]->key) + "; a piece is one of them");
             return;
         }
-        std::string_view kind = kinds[0];
-        if (kind == "straight") {
-            piece.kind = LevelDesc::PieceKind::Straight;
-            Number(*table, "straight", Limits::STRAIGHT_MIN, Limits::STRAIGHT_MAX, piece.length);
-        } else if (kind == "dead_end") {
-            piece.kind = LevelDesc::PieceKind::DeadEnd;
-            const toml::node& flag = *table->get("dead_end");
+        const PieceKindInfo& kind = *kinds[0];
+        piece.kind = kind.kind;
+        if (kind.isTurn) {
+            Choice(*table, kind.key, {{"left", -1}, {"right", 1}}, piece.side);
+        } else if (kind.kind == PieceKind::Straight) {
+            Number(*table, kind.key, Limits::STRAIGHT_MIN, Limits::STRAIGHT_MAX, piece.length);
+        } else if (kind.kind == PieceKind::DeadEnd) {
+            const toml::node& flag = *table->get(kind.key);
             if (!flag.is_boolean()) {
-                Fail(flag, "'dead_end' must be a boolean (true), not " + TypeName(flag.type()));
+                Fail(flag, Quoted(kind.key) + " must be a boolean (true), not " + TypeName(flag.type()));
             } else if (!flag.as_boolean()->get()) {
-                Fail(flag, "'dead_end' can only be true");
+                Fail(flag, Quoted(kind.key) + " can only be true");
             }
-        } else {
-            piece.kind = kind == "corner" ? LevelDesc::PieceKind::Corner : LevelDesc::PieceKind::UTurn;
-            Choice(*table, kind, {{"left", -1}, {"right", 1}}, piece.side);
         }
-        bool turn = piece.kind == LevelDesc::PieceKind::Corner || piece.kind == LevelDesc::PieceKind::UTurn;
-        if (const toml::node* radius = table->get("radius"); radius != nullptr && !turn) {
-            Fail(*radius,
-                 "'radius' belongs to corners and u-turns, not to a " + std::string(kind) + " piece");
+        if (const toml::node* radius = table->get("radius"); radius != nullptr && !kind.isTurn) {
+            Fail(*radius, "'radius' belongs to the turns (" + JoinOr(PieceKeys(true)) + "), not to a " +
+                              std::string(kind.key) + " piece");
         } else {
             Number(*table, "radius", Limits::RADIUS_MIN, Limits::RADIUS_MAX, piece.radius);
         }
@@ -459,9 +468,8 @@ struct Reader {
     void Length() {
         double length = desc.HasFinish() ? desc.runout : 0.0;
         for (const auto& p : desc.pieces) {
-            if (p.kind == LevelDesc::PieceKind::Straight) length += p.length;
-            if (p.kind == LevelDesc::PieceKind::Corner) length += p.radius * std::numbers::pi / 2.0;
-            if (p.kind == LevelDesc::PieceKind::UTurn) length += p.radius * std::numbers::pi;
+            if (p.kind == PieceKind::Straight) length += p.length;
+            if (IsTurn(p.kind)) length += p.radius * engine::Pi<double>() * (TurnDegrees(p.kind) / 180.0);
         }
         if (length > Limits::TRACK_LENGTH_MAX) {
             Fail(desc.trackAt, "the track is " + NumberText(length) +

@@ -1,4 +1,5 @@
 #pragma once
+#include "content/level/PieceKinds.h"
 
 namespace content {
 
@@ -21,7 +22,7 @@ namespace content {
 /// Lanes here are offsets from a centre line toward the turn's post (positive: inside).
 struct SwingPath {
     struct Turn {
-        float degrees = 90.f;     ///< 90 for a corner, 180 for a u-turn
+        float degrees = TurnDegrees(PieceKind::Corner);  ///< the turn's TurnDegrees
         float entryInside = 0.f;  ///< how far inside the entry's centre line the swing begins
         int next = 0;             ///< the next turn: +1 the same way, -1 the other way, 0 none
         float halfWidth = 8.f;    ///< of the road

@@ -14,7 +14,7 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 using Sizes = LevelRules::Sizes;
-using Kind = TrackLayout::PieceKind;
+using Kind = PieceKind;
 
 // A piece's own frame: origin where the piece starts on the racing line, +z along its
 // heading, +x toward the inside of its turn (to the right on pieces that do not turn).
@@ -108,45 +108,55 @@ struct Builder {
         return next;
     }
 
-    Frame Turn(TrackLayout::RoadPiece& piece, const Frame& f, float r, bool uTurn) {
-        float far = r + w;  // face of the outer wall across the turn
-        if (uTurn) {
-            Wall(piece, f, -w - t, -w, 0.f, far + t);
-            Wall(piece, f, -w - t, 2.f * r + w + t, far, far + t);
-            Wall(piece, f, 2.f * r + w, 2.f * r + w + t, 0.f, far + t);
-            // The end of the median between the two straights; the post stands in it.
-            Wall(piece, f, w, 2.f * r - w, -t, 0.f);
-            Surface(piece, f, -w, 2.f * r + w, 0.f, far);
-        } else {
-            Wall(piece, f, -w - t, -w, 0.f, far + t);
-            Wall(piece, f, -w - t, r, far, far + t);
-            // The inside is cut along the chord between where the two straights' inner walls
-            // end: a square inner corner would stand (r - w) * 1.41 from the post and catch a
-            // car swinging on an inner lane. The chord stays within r - w of the post, so the
-            // road is at least w wide all round, and its ends sink into the straights' walls,
-            // so the inside stays closed.
-            SlantedWall(f, Vec2{w, 0.f}, Vec2{r, r - w}, Vec2{r, 0.f});
-            Surface(piece, f, -w, w, 0.f, far);
-            Surface(piece, f, {Vec2{w, 0.f}, Vec2{w, far}, Vec2{r, far}, Vec2{r, r - w}});
-        }
+    // The walls and surface of a corner; returns where its racing line leaves it.
+    Vec3 CornerRoad(TrackLayout::RoadPiece& piece, const Frame& f, float r) {
+        const float far = r + w;  // face of the outer wall across the turn
+        Wall(piece, f, -w - t, -w, 0.f, far + t);
+        Wall(piece, f, -w - t, r, far, far + t);
+        // The inside is cut along the chord between where the two straights' inner walls
+        // end: a square inner corner would stand (r - w) * 1.41 from the post and catch a
+        // car swinging on an inner lane. The chord stays within r - w of the post, so the
+        // road is at least w wide all round, and its ends sink into the straights' walls,
+        // so the inside stays closed.
+        SlantedWall(f, Vec2{w, 0.f}, Vec2{r, r - w}, Vec2{r, 0.f});
+        Surface(piece, f, -w, w, 0.f, far);
+        Surface(piece, f, {Vec2{w, 0.f}, Vec2{w, far}, Vec2{r, far}, Vec2{r, r - w}});
+        return f.Point(r, r);
+    }
+
+    // The walls and surface of a u-turn; returns where its racing line leaves it.
+    Vec3 UTurnRoad(TrackLayout::RoadPiece& piece, const Frame& f, float r) {
+        const float far = r + w;
+        Wall(piece, f, -w - t, -w, 0.f, far + t);
+        Wall(piece, f, -w - t, 2.f * r + w + t, far, far + t);
+        Wall(piece, f, 2.f * r + w, 2.f * r + w + t, 0.f, far + t);
+        // The end of the median between the two straights; the post stands in it.
+        Wall(piece, f, w, 2.f * r - w, -t, 0.f);
+        Surface(piece, f, -w, 2.f * r + w, 0.f, far);
+        return f.Point(2.f * r, 0.f);
+    }
+
+    // A turn of `piece.kind` around the post at `r` from the racing line, toward f.inward.
+    Frame Turn(TrackLayout::RoadPiece& piece, const Frame& f, float r) {
+        // The exit is exact (no sine noise), so the next piece starts on the grid.
+        const Vec3 exit = piece.kind == Kind::UTurn ? UTurnRoad(piece, f, r) : CornerRoad(piece, f, r);
         piece.pivot = f.Point(r, 0.f);
-        float sweep = uTurn ? 180.f : 90.f;
+        const float sweep = TurnDegrees(piece.kind);
+        const float share = sweep / 180.f;  // of a half circle
         float startYaw = grid::AxisYaw(f.heading);
         int steps = std::max(1, static_cast<int>(std::lround(sweep / Sizes::ARC_STEP)));
         Vec3 arm = f.origin - piece.pivot;
         for (int i = 1; i <= steps; ++i) {
             float turn =
                 static_cast<float>(piece.side) * sweep * static_cast<float>(i) / static_cast<float>(steps);
-            Vec3 p = i == steps ? (uTurn ? f.Point(2.f * r, 0.f) : f.Point(r, r))
-                                : piece.pivot + grid::RotateYaw(arm, turn);
-            float along =
-                r * engine::kPi * static_cast<float>(i) / static_cast<float>(steps) * (uTurn ? 1.f : 0.5f);
+            Vec3 p = i == steps ? exit : piece.pivot + grid::RotateYaw(arm, turn);
+            float along = r * engine::kPi * static_cast<float>(i) / static_cast<float>(steps) * share;
             AddLinePoint(p, piece.startDistance + along, startYaw + turn);
         }
-        piece.endDistance = piece.startDistance + r * engine::kPi * (uTurn ? 1.f : 0.5f);
+        piece.endDistance = piece.startDistance + r * engine::kPi * share;
         Frame next;
-        next.origin = uTurn ? f.Point(2.f * r, 0.f) : f.Point(r, r);
-        next.heading = grid::Quarter(f.heading + (uTurn ? 2 : piece.side));
+        next.origin = exit;
+        next.heading = grid::Quarter(f.heading + piece.side * TurnQuarters(piece.kind));
         return next;
     }
 
@@ -190,31 +200,23 @@ struct Builder {
             roadIndex.push_back(static_cast<int>(layout.road.size()));
             Frame next = f;
             TrackLayout::RoadPiece piece = Begin(Kind::Straight, static_cast<int>(i), f, distance);
-            switch (p.kind) {
-                case LevelDesc::PieceKind::Straight:
-                    next = Straight(piece, f, std::max(0.f, p.length), false);
-                    break;
-                case LevelDesc::PieceKind::Corner:
-                case LevelDesc::PieceKind::UTurn: {
-                    bool uTurn = p.kind == LevelDesc::PieceKind::UTurn;
-                    piece.kind = uTurn ? Kind::UTurn : Kind::Corner;
-                    piece.side = p.side < 0 ? -1 : 1;
-                    piece.radius = std::max(1.f, p.radius);
-                    Frame inside = f;
-                    inside.inward = piece.side;
-                    next = Turn(piece, inside, piece.radius, uTurn);
-                    break;
-                }
-                case LevelDesc::PieceKind::DeadEnd:
-                    piece.kind = Kind::DeadEnd;
-                    Wall(piece, f, -w - t, w + t, 0.f, t);
-                    break;
+            piece.kind = p.kind;
+            if (IsTurn(p.kind)) {
+                piece.side = p.side < 0 ? -1 : 1;
+                piece.radius = std::max(1.f, p.radius);
+                Frame inside = f;
+                inside.inward = piece.side;
+                next = Turn(piece, inside, piece.radius);
+            } else if (p.kind == Kind::DeadEnd) {
+                Wall(piece, f, -w - t, w + t, 0.f, t);
+            } else {
+                next = Straight(piece, f, std::max(0.f, p.length), false);
             }
             distance = piece.endDistance;
             Finish(piece, next);
             f = next;
             f.inward = 1;
-            if (p.kind == LevelDesc::PieceKind::DeadEnd) break;
+            if (p.kind == Kind::DeadEnd) break;
         }
         layout.raceLength = distance;
         if (desc.HasFinish()) {
@@ -236,7 +238,7 @@ struct Builder {
 
     void Posts() {
         for (const TrackLayout::RoadPiece& piece : layout.road) {
-            if (piece.kind != Kind::Corner && piece.kind != Kind::UTurn) continue;
+            if (!IsTurn(piece.kind)) continue;
             layout.posts.push_back({piece.pivot, Sizes::POST_RADIUS, Sizes::POST_HEIGHT, piece.pieceIndex});
         }
     }
@@ -245,7 +247,7 @@ struct Builder {
         layout.waypoints.push_back({layout.road.front().start.position, 0.f, false, {}});
         const TrackLayout::RoadPiece* previous = nullptr;
         for (const TrackLayout::RoadPiece& piece : layout.road) {
-            if (piece.kind != Kind::Corner && piece.kind != Kind::UTurn) continue;
+            if (!IsTurn(piece.kind)) continue;
             if (previous != nullptr) {
                 // Halfway, but never inside the stretch a bot's look-ahead sees from the exit.
                 float stretch = piece.startDistance - previous->endDistance;

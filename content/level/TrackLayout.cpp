@@ -21,7 +21,7 @@ TrackLayout::Pose TrackLayout::PoseAt(float distance, float lane) const {
     const RoadPiece* piece = PieceAt(distance);
     if (piece == nullptr) {
         pose = road.front().start;
-    } else if (piece->kind == PieceKind::Corner || piece->kind == PieceKind::UTurn) {
+    } else if (IsTurn(piece->kind)) {
         float degrees = engine::Degrees((distance - piece->startDistance) / piece->radius);
         float turn = static_cast<float>(piece->side) * degrees;
         pose.position = piece->pivot + grid::RotateYaw(piece->start.position - piece->pivot, turn);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "content/level/PieceKinds.h"
 #include "engine/core/Math.h"
 
 namespace content {
@@ -39,15 +40,6 @@ struct TrackLayout {
     struct Pose {
         engine::Vec3 position{0.f};
         float yaw = 0.f;
-    };
-
-    enum class PieceKind {
-        Start,  ///< the wall behind the start point; no length
-        Straight,
-        Corner,   ///< 90°
-        UTurn,    ///< 180°
-        DeadEnd,  ///< the wall that closes a track without a finish; no length
-        Runout,   ///< the straight after the finish line, closed by a wall
     };
 
     /// One stretch of road, in driving order. The racing line runs from `start` to `end`;

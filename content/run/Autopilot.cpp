@@ -163,7 +163,7 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
             _turned = 0.f;
             _corner = hook->grapPoint ? CornerAt(hook->grapPoint->Object().transform.Position()) : nullptr;
             _swungAround = hook->grapPoint ? hook->grapPoint->Object().Id() : 0;
-            _turn = _corner ? _corner->degrees : 90.f;
+            _turn = _corner ? _corner->degrees : TurnDegrees(PieceKind::Corner);
             _releaseAt = ReleaseTurn(*hook, t);
         } else if (_slung) {
             _turned += std::fabs(engine::DeltaAngle(_lastYaw, yaw));  // the sweep so far

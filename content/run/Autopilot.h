@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/level/PieceKinds.h"
 #include "content/scene/GameScenes.h"
 #include "content/scene/LevelScene.h"
 #include "engine/core/Random.h"
@@ -75,7 +76,7 @@ private:
     bool _slung = false;
     float _lastYaw = 0.f;
     float _turned = 0.f;
-    float _turn = 90.f;
+    float _turn = TurnDegrees(PieceKind::Corner);
     float _releaseAt = 66.f;  // degrees of swing at which to let go
     const CornerInfo* _corner = nullptr;
     uint64_t _swungAround = 0;  // id of the post last swung around

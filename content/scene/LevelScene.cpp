@@ -615,8 +615,7 @@ std::vector<CornerInfo> CornersOf(const LevelDesc& desc, const TrackLayout& layo
     std::vector<CornerInfo> out;
     for (const auto& post : layout.posts) {
         const auto& piece = desc.pieces[static_cast<size_t>(post.pieceIndex)];
-        out.push_back({post.position, piece.side, piece.kind == LevelDesc::PieceKind::UTurn ? 180.f : 90.f,
-                       piece.radius});
+        out.push_back({post.position, piece.side, TurnDegrees(piece.kind), piece.radius});
     }
     return out;
 }

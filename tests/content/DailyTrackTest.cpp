@@ -32,7 +32,7 @@ TEST(DailyTrack, EveryCandidateOfAMonthPassesTheCheckerWithTheLevelsOwnParts) {
         ASSERT_TRUE(std::holds_alternative<LevelDesc>(result)) << std::get<LoadError>(result).ToString();
         const LevelDesc& desc = std::get<LevelDesc>(result);
         int turns = 0;
-        for (const auto& piece : desc.pieces) turns += piece.kind != LevelDesc::PieceKind::Straight;
+        for (const auto& piece : desc.pieces) turns += IsTurn(piece.kind);
         // Levels 3 to 5 have seven to ten turns and three to five bots.
         EXPECT_GE(turns, 7) << date;
         EXPECT_LE(turns, 10) << date;

@@ -7,7 +7,7 @@ using namespace content::test;
 
 namespace {
 
-using Kind = LevelDesc::PieceKind;
+using Kind = PieceKind;
 
 struct FixtureCase {
     const char* file;
@@ -25,7 +25,7 @@ TEST_P(FixtureLoads, GivesTheWholeLevel) {
     LevelDesc desc = MustLoad(FixturePath(c.file));
     EXPECT_EQ(desc.pieces.size(), c.pieces);
     size_t turns = 0;
-    for (const auto& p : desc.pieces) turns += p.kind == Kind::Corner || p.kind == Kind::UTurn;
+    for (const auto& p : desc.pieces) turns += IsTurn(p.kind);
     EXPECT_EQ(turns, c.turns);
     EXPECT_EQ(desc.bots.size(), c.bots);
     EXPECT_EQ(desc.hints.size(), c.hints);
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "is both 'straight' and 'corner'"},
         BrokenText{"NoKind", "[track]\npieces = [{ radius = 12 }]\n", 2, 11, "needs one of straight"},
         BrokenText{"RadiusOnStraight", "[track]\npieces = [{ straight = 50, radius = 12 }]\n", 2, 37,
-                   "'radius' belongs to corners"},
+                   "'radius' belongs to the turns (corner or uturn)"},
         BrokenText{"PieceNotTable", "[track]\npieces = [{ straight = 50 }, 7]\n", 2, 30,
                    "piece 2 must be a table"},
         BrokenText{"DifficultyPerLevel", "difficulty_percent = 50\n[track]\npieces = [{ straight = 50 }]\n",

@@ -5,12 +5,13 @@
 #include <queue>
 
 #include "LevelTestSupport.h"
+#include "content/level/GridMath.h"
 #include "content/level/LevelChecks.h"
 
 using namespace content;
 using namespace content::test;
 using engine::Vec3;
-using Kind = TrackLayout::PieceKind;
+using Kind = PieceKind;
 
 namespace {
 
@@ -30,10 +31,6 @@ float DistanceToBox(const Vec3& p, const TrackLayout::Box& box) {
     float u = std::max(0.f, std::abs(v.x * across.x + v.z * across.z) - box.size.x * 0.5f);
     float w = std::max(0.f, std::abs(v.x * along.x + v.z * along.z) - box.size.z * 0.5f);
     return std::hypot(u, w);
-}
-
-bool IsTurn(Kind k) {
-    return k == Kind::Corner || k == Kind::UTurn;
 }
 
 // Every good track: the fixtures that load and the six levels.
@@ -73,6 +70,50 @@ TEST(TrackGeometry, OneCornerPostStandsRadiusFromBothCentreLines) {
     EXPECT_NEAR(exit.start.position.z, 92.f, 1e-4f);
     EXPECT_FLOAT_EQ(exit.start.yaw, 90.f);
     EXPECT_NEAR(layout.raceLength, 80.f + 12.f * engine::kPi / 2.f + 60.f, 1e-3f);
+}
+
+// Every kind a level file can write, written after a straight: it loads as that kind, turns
+// the road by its degrees in both directions, and has a post exactly when it is a turn.
+TEST(PieceKinds, EveryWrittenKindLoadsAndTurnsByItsDegrees) {
+    for (const PieceKindInfo& row : kPieceKinds) {
+        if (row.key.empty()) continue;
+        for (int side : {1, -1}) {
+            if (!row.isTurn && side < 0) continue;
+            SCOPED_TRACE(std::string(row.key) + (side > 0 ? " right" : " left"));
+            std::string piece = std::string(row.key) + " = ";
+            if (row.isTurn)
+                piece += side > 0 ? "\"right\", radius = 14" : "\"left\", radius = 14";
+            else if (row.kind == Kind::DeadEnd)
+                piece += "true";
+            else
+                piece += "50";
+            const bool closes = row.kind == Kind::DeadEnd;
+            LevelDesc desc = MustParse("[track]\npieces = [{ straight = 80 }, { " + piece + " }" +
+                                       (closes ? "" : ", { straight = 60 }") + "]\n");
+            ASSERT_EQ(desc.pieces.size(), closes ? 2u : 3u);
+            EXPECT_EQ(desc.pieces[1].kind, row.kind);
+            EXPECT_EQ(IsTurn(desc.pieces[1].kind), row.isTurn);
+            TrackLayout layout = BuildTrackLayout(desc);
+            const TrackLayout::RoadPiece& road = layout.road[2];
+            EXPECT_EQ(road.kind, row.kind);
+            const float turned = engine::DeltaAngle(road.start.yaw, road.end.yaw);
+            const float expected = static_cast<float>(side) * row.turnDegrees;
+            // A half turn reads as -180 either way round.
+            EXPECT_NEAR(std::abs(turned), std::abs(expected), 1e-3f);
+            if (row.turnDegrees < 180.f) {
+                EXPECT_NEAR(turned, expected, 1e-3f);
+            }
+            ASSERT_EQ(layout.posts.size(), row.isTurn ? 1u : 0u);
+            if (row.isTurn) {
+                // The road leaves the turn where its entry, swung round the post, comes out.
+                const Vec3 post = layout.posts[0].position;
+                const Vec3 exit = post + grid::RotateYaw(road.start.position - post, expected);
+                EXPECT_NEAR(glm::distance(exit, road.end.position), 0.f, 1e-3f);
+                EXPECT_NEAR(road.endDistance - road.startDistance, 14.f * engine::Radians(row.turnDegrees),
+                            1e-3f);
+            }
+        }
+    }
 }
 
 TEST(TrackGeometry, UTurnPostCentresTheHalfCircle) {

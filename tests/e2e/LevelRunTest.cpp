@@ -20,10 +20,8 @@ namespace e2e {
 namespace {
 
 int TurnsOf(const content::LevelDesc& desc) {
-    return static_cast<int>(std::count_if(desc.pieces.begin(), desc.pieces.end(), [](const auto& p) {
-        return p.kind == content::LevelDesc::PieceKind::Corner ||
-               p.kind == content::LevelDesc::PieceKind::UTurn;
-    }));
+    return static_cast<int>(std::count_if(desc.pieces.begin(), desc.pieces.end(),
+                                          [](const auto& p) { return content::IsTurn(p.kind); }));
 }
 
 std::optional<content::LevelDesc> LoadFixture(const std::string& path) {

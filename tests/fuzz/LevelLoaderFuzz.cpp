@@ -45,10 +45,8 @@ void CheckLayout(const content::LevelDesc& desc) {
     FUZZ_CHECK(layout.botStarts.size() == desc.bots.size());
     FUZZ_CHECK(layout.hints.size() == desc.hints.size());
     FUZZ_CHECK(layout.activeWalls.size() == desc.activeWalls.size());
-    const auto turns = std::count_if(desc.pieces.begin(), desc.pieces.end(), [](const auto& p) {
-        return p.kind == content::LevelDesc::PieceKind::Corner ||
-               p.kind == content::LevelDesc::PieceKind::UTurn;
-    });
+    const auto turns = std::count_if(desc.pieces.begin(), desc.pieces.end(),
+                                     [](const auto& p) { return content::IsTurn(p.kind); });
     FUZZ_CHECK(static_cast<long>(layout.posts.size()) == turns);
 
     for (const auto& p : layout.racingLine) FUZZ_CHECK(Finite(p.position) && std::isfinite(p.distance));
