@@ -8,6 +8,7 @@
 #include "content/level/GridMath.h"
 #include "content/level/NumberText.h"
 #include "content/level/SwingPath.h"
+#include "game/grappling/Grappling.h"
 
 namespace content {
 
@@ -16,6 +17,9 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 using Limits = LevelRules::Limits;
+
+// A post further off the heading than the player's hook aims cannot be hooked.
+constexpr float kHookAngle = static_cast<float>(game::Grappling::kMaxHookAngle);
 using Kind = PieceKind;
 
 bool Overlap(Vec2 aMin, Vec2 aMax, Vec2 bMin, Vec2 bMax) {
@@ -310,7 +314,7 @@ struct Checker {
             const TrackLayout::Post* post = NearestPost(pose.position, desc.playerReach);
             bool hookable =
                 post != nullptr && engine::AngleBetween(grid::YawDirection(pose.yaw),
-                                                        post->position - pose.position) <= Limits::HOOK_ANGLE;
+                                                        post->position - pose.position) <= kHookAngle;
             if (sling && post != nullptr && hookable) SlingFromWhereTheCarStops(d, who, hint.at);
             if (!sling && desc.bots.size() > 0 && !hookable) PushFromWhereTheCarStops(d, who, hint.at);
             if (sling && post == nullptr) {
@@ -337,9 +341,9 @@ struct Checker {
             for (float stray : {-Limits::LANE_TOLERANCE, 0.f, Limits::LANE_TOLERANCE}) {
                 TrackLayout::Pose pose = layout.PoseAt(d - shortBy, lane + stray);
                 const TrackLayout::Post* post = NearestPost(pose.position, desc.playerReach);
-                const bool ahead = post != nullptr &&
-                                   engine::AngleBetween(grid::YawDirection(pose.yaw),
-                                                        post->position - pose.position) <= Limits::HOOK_ANGLE;
+                const bool ahead =
+                    post != nullptr && engine::AngleBetween(grid::YawDirection(pose.yaw),
+                                                            post->position - pose.position) <= kHookAngle;
                 if (ahead) continue;
                 Fail(at, who + ": the race pauses with the car up to " +
                              NumberText(Limits::HINT_STOP_SHORT_MAX) +

@@ -1,16 +1,19 @@
 #pragma once
 #include <cstddef>
 
+#include "engine/core/Math.h"
+
 namespace content {
 
-/// The numbers a level file is held to and the sizes of what the track builder places.
-/// Distances are world units; the car drives at about 18 units per second.
+/// The numbers a level file is held to, the sizes of what the track builder places and
+/// where a scripted finger presses. Distances are world units; the car drives at about 18
+/// units per second.
 struct LevelRules {
     /// Values a level file may leave out.
     struct Defaults {
         static constexpr float RADIUS = 12.f;
         static constexpr float HALF_WIDTH = 7.f;
-        /// The player's and the bots' `_distanceForGrapPoint`.
+        /// The player's and the bots' `_distanceForGrapPoint` (`reach` of [player] and [bots]).
         static constexpr float REACH = 28.f;
         /// `BotMovement._rotationAngle`, radians of wheel spin per physics step.
         static constexpr float BOT_WHEEL_SPIN = 80.f;
@@ -58,8 +61,6 @@ struct LevelRules {
         /// Stretch of road before a corner over which its own post must be the nearest one
         /// in reach: the player presses somewhere in here.
         static constexpr float PRESS_WINDOW = 10.f;
-        /// `Grappling._maxHookAngle`: a post further off the heading cannot be hooked.
-        static constexpr float HOOK_ANGLE = 100.f;
         /// A car's start must keep its centre this far from the walls.
         static constexpr float CAR_WALL_MARGIN = 1.5f;
         /// A car's start must keep its centre this far from the wall behind the start.
@@ -96,8 +97,10 @@ struct LevelRules {
     struct Sizes {
         static constexpr float WALL_THICKNESS = 1.f;
         static constexpr float WALL_HEIGHT = 2.f;
-        static constexpr float POST_RADIUS = 0.75f;
-        static constexpr float POST_HEIGHT = 3.f;
+        /// A grapple post: the radius of its collider and of the knob on top, and the height
+        /// of its pole. The scene builds posts this size, and the checks keep them off the road.
+        static constexpr float POST_RADIUS = 0.8f;
+        static constexpr float POST_HEIGHT = 5.5f;
         static constexpr float TRIGGER_HEIGHT = 3.f;
         static constexpr float TRIGGER_DEPTH = 1.f;
         static constexpr float FINISH_HEIGHT = 4.f;
@@ -109,6 +112,19 @@ struct LevelRules {
         static constexpr float GROUND_THICKNESS = 1.f;
         /// Angle between two samples of a corner on the racing line, degrees.
         static constexpr float ARC_STEP = 5.f;
+    };
+
+    /// Where the built-in driver and scripted presses put their finger, as fractions of the
+    /// screen: inside the left or the right touch zone, low on the screen.
+    struct PressPoints {
+        static constexpr float LEFT_X = 0.2f;
+        static constexpr float RIGHT_X = 0.8f;
+        static constexpr float Y = 0.75f;
+
+        /// The press point of one side on a screen of `size` (pixels).
+        static engine::Vec2 At(const engine::Vec2& size, bool right) {
+            return {size.x * (right ? RIGHT_X : LEFT_X), size.y * Y};
+        }
     };
 };
 

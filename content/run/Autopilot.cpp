@@ -57,7 +57,7 @@ void Autopilot::Press(engine::Engine& engine, bool right) {
     if (!input) return;
     engine::Vec2 size = input->ScreenSize();
     input->PushPointer(
-        {kPointer, engine::PointerEvent::Phase::Down, {size.x * (right ? 0.8f : 0.2f), size.y * 0.75f}});
+        {kPointer, engine::PointerEvent::Phase::Down, LevelRules::PressPoints::At(size, right)});
     _holding = true;
     _right = right;
     _slung = false;
@@ -70,7 +70,7 @@ void Autopilot::Release(engine::Engine& engine) {
     if (input) {
         engine::Vec2 size = input->ScreenSize();
         input->PushPointer(
-            {kPointer, engine::PointerEvent::Phase::Up, {size.x * (_right ? 0.8f : 0.2f), size.y * 0.75f}});
+            {kPointer, engine::PointerEvent::Phase::Up, LevelRules::PressPoints::At(size, _right)});
     }
     _holding = false;
     _cooldown = 10;
@@ -194,7 +194,7 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     bool postHookable = false;
     if (hook->grapPoint) {
         const engine::Vec3 toPost = hook->grapPoint->Object().transform.Position() - t.Position();
-        postHookable = engine::AngleBetween(t.Forward(), toPost) <= 100.f;
+        postHookable = engine::AngleBetween(t.Forward(), toPost) <= static_cast<float>(hook->_maxHookAngle);
     }
     if (gm->isHintEnable && !postHookable) {
         const engine::GameObject* nearest = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/level/LevelRules.h"
 #include "content/scene/GameScenes.h"
 #include "content/scene/Screens.h"
 #include "engine/core/Engine.h"
@@ -58,7 +59,7 @@ void RunDirector::BeginFrame(engine::Engine& engine) {
             continue;
         }
         engine::Vec2 size = input->ScreenSize();
-        engine::Vec2 at{size.x * (p.right ? 0.8f : 0.2f), size.y * 0.75f};
+        const engine::Vec2 at = LevelRules::PressPoints::At(size, p.right);
         input->PushPointer({kScriptPointer[p.right ? 1 : 0],
                             p.press ? engine::PointerEvent::Phase::Down : engine::PointerEvent::Phase::Up,
                             at});

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "content/level/LevelRules.h"
 #include "content/scene/CornerInfo.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
@@ -24,9 +25,9 @@ struct PlayerHookups {
     game::ClickListener* leftZone = nullptr;
     game::ClickListener* rightZone = nullptr;
     engine::Text* goodDriftText = nullptr;
-    float reach = 28.f;               ///< the hook's reach, `_distanceForGrapPoint`
-    std::vector<CornerInfo> corners;  ///< in track order, for the camera rig
-    int look = 0;                     ///< the garage item the car wears (its picture only)
+    float reach = LevelRules::Defaults::REACH;  ///< the hook's reach, `_distanceForGrapPoint`
+    std::vector<CornerInfo> corners;            ///< in track order, for the camera rig
+    int look = 0;                               ///< the garage item the car wears (its picture only)
 };
 
 /// Builds the cars of a level: the root carries the rigid body, the movement, hook,

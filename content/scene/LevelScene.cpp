@@ -43,7 +43,7 @@ using Box = TrackLayout::Box;
 
 namespace {
 
-constexpr float kPostHeight = 5.5f;
+constexpr float kPostHeight = LevelRules::Sizes::POST_HEIGHT;
 constexpr float kTriggerHeight = 4.f;
 
 GameObject& Placed(engine::Engine& e, const char* name, const Box& b) {
@@ -552,7 +552,8 @@ GameObject& BuildGrapPost(engine::Engine& e, const Vec3& position) {
         engine::MeshPtr post = MeshBuilder::Merge({
             {MeshBuilder::Cylinder(0.5f, kPostHeight, 16), MeshBuilder::Placement({0, kPostHeight * 0.5f, 0}),
              Vec4(1)},
-            {MeshBuilder::Sphere(0.8f, 14), MeshBuilder::Placement({0, kPostHeight, 0}), Vec4(1)},
+            {MeshBuilder::Sphere(LevelRules::Sizes::POST_RADIUS, 14),
+             MeshBuilder::Placement({0, kPostHeight, 0}), Vec4(1)},
         });
         engine::MeshPtr foot = MeshBuilder::Cylinder(1.3f, 0.5f, 20);
     };
@@ -563,8 +564,8 @@ GameObject& BuildGrapPost(engine::Engine& e, const Vec3& position) {
     post.transform.SetPosition(position);
     auto& renderer = AddMesh(post, look.post, look.idle);
     auto& c = post.AddComponent<engine::CapsuleCollider>();
-    c.radius = 0.8f;
-    c.height = kPostHeight + 1.6f;
+    c.radius = LevelRules::Sizes::POST_RADIUS;
+    c.height = kPostHeight + 2.f * LevelRules::Sizes::POST_RADIUS;  // end to end: up to the top of the knob
     c.center = {0, kPostHeight * 0.5f, 0};
     auto& gp = post.AddComponent<game::GrapPoint>();
     gp._active = look.active;

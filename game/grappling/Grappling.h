@@ -46,7 +46,10 @@ public:
     bool _isDrawLine = false;          ///< a hook is out
     engine::Vec3 _lastPosition{0.f};
     int32_t _maxRayDistance = 700;
-    int32_t _maxHookAngle = 100;  ///< degrees either side of the car's forward direction
+    /// Degrees either side of the car's forward direction; the default is what levels are
+    /// checked against.
+    static constexpr int32_t kMaxHookAngle = 100;
+    int32_t _maxHookAngle = kMaxHookAngle;
     engine::Ref<engine::GameObject> _hookPool;
 
     void OnStart() override;

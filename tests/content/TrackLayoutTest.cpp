@@ -400,7 +400,8 @@ TEST(TrackGeometry, APostNearerThanTheTurnsOwnAtThePressIsRefused) {
     LevelDesc desc = MustLoad(FixturePath("one_corner.toml"));
     TrackLayout layout = BuildTrackLayout(desc);
     EXPECT_TRUE(CheckLevel(desc, layout).empty());
-    layout.posts.push_back({Vec3{-9.f, 0.f, 72.f}, 0.75f, 3.f, 2});
+    layout.posts.push_back(
+        {Vec3{-9.f, 0.f, 72.f}, LevelRules::Sizes::POST_RADIUS, LevelRules::Sizes::POST_HEIGHT, 2});
     auto issues = CheckLevel(desc, layout);
     bool found = std::any_of(issues.begin(), issues.end(), [&](const LoadError::Issue& i) {
         return i.line == desc.pieces[1].at.line &&

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "content/level/LevelRules.h"
 #include "content/run/RunDirector.h"
 #include "content/scene/ChaseRig.h"
 #include "content/scene/CrashCoach.h"
@@ -57,7 +58,7 @@ void Finger(GameHarness& h, engine::PointerEvent::Phase phase, engine::Vec2 at) 
 void Hold(GameHarness& h, bool down) {
     const engine::Vec2 size = h.Engine().FindSystem<engine::Input>()->ScreenSize();
     Finger(h, down ? engine::PointerEvent::Phase::Down : engine::PointerEvent::Phase::Up,
-           {size.x * 0.8f, size.y * 0.75f});
+           content::LevelRules::PressPoints::At(size, true));
 }
 
 /// A tap in the middle of what `o` covers on the screen.
