@@ -129,14 +129,7 @@ const CornerInfo* Autopilot::CornerAt(const engine::Vec3& post) const {
     return best;
 }
 
-void Autopilot::BeginFrame(engine::Engine& engine) {
-    game::GameManager* gm = game::GameManager::Instance;
-    if (!gm || !(gm->isGamePlaying || gm->isHintEnable)) {
-        if (_holding) Release(engine);
-        return;
-    }
-    engine::GameObject* player = engine.FindWithTag(game::Constants::Tags::PLAYER);
-    if (!player) return;
+void Autopilot::FollowScene(engine::Engine& engine) {
     const std::string& scene = engine.Scenes().ActiveSceneName();
     const std::string prefix = game::Constants::Values::LEVEL_SCENE_NAME;
     if (scene.rfind(prefix, 0) == 0) {
@@ -150,82 +143,101 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
         _corners = &_daily;
         _halfWidth = _dailyHalfWidth;
     }
+}
+
+void Autopilot::Hold(engine::Engine& engine, const game::CarMovement& car, const game::Grappling& hook,
+                     const engine::Transform& t) {
+    ++_heldFrames;
+    float yaw = t.EulerAngles().y;
+    if (car._isSlinging && !_slung) {
+        _slung = true;
+        _turned = 0.f;
+        _corner = hook.grapPoint ? CornerAt(hook.grapPoint->Object().transform.Position()) : nullptr;
+        _swungAround = hook.grapPoint ? hook.grapPoint->Object().Id() : 0;
+        _turn = _corner ? _corner->degrees : TurnDegrees(PieceKind::Corner);
+        _releaseAt = ReleaseTurn(hook, t);
+    } else if (_slung) {
+        _turned += std::fabs(engine::DeltaAngle(_lastYaw, yaw));  // the sweep so far
+    }
+    _lastYaw = yaw;
+    if (_slung) {
+        // Let go a little before the heading lines up: the body, still yawed into the
+        // turn, carries the car on inward while it straightens.
+        const float late = static_cast<float>(OffsetFor(_corner, true)) * kFrame * kOrbitPerSecond;
+        bool release = !car._isSlinging || _turned >= _releaseAt + late;
+        if (release) {
+            _lastReleased = std::max(_lastReleased, IndexOf(_corner));
+            Release(engine);
+        }
+    } else if (_heldFrames > 150 || (!hook._isDrawLine && _heldFrames > 2)) {
+        Release(engine);  // the hook came back or never caught: let go and try again
+    }
+}
+
+bool Autopilot::FlingAtBot(engine::Engine& engine, const game::Grappling& hook, const engine::Transform& t) {
+    // A push hint: fling the hook toward the nearest bot, the one beside the car. The
+    // fling only reaches a few units out to the side, so a bot farther ahead on the
+    // other side must not decide which way it goes.
+    bool postHookable = false;
+    if (hook.grapPoint) {
+        const engine::Vec3 toPost = hook.grapPoint->Object().transform.Position() - t.Position();
+        postHookable = engine::AngleBetween(t.Forward(), toPost) <= static_cast<float>(hook._maxHookAngle);
+    }
+    if (postHookable) return false;
+    const engine::GameObject* nearest = nullptr;
+    float nearestDistance = kPushSearch;
+    for (engine::GameObject* bot : engine.FindAllWithTag(game::Constants::Tags::BOT)) {
+        auto* move = bot->GetComponent<game::BotMovement>();
+        if (!move || move->_isPushed || !move->GetLifeState()) continue;
+        const float d = glm::length(bot->transform.Position() - t.Position());
+        if (d <= nearestDistance) nearestDistance = d, nearest = bot;
+    }
+    if (!nearest) return false;
+    Press(engine, glm::dot(nearest->transform.Position() - t.Position(), t.Right()) >= 0.f);
+    return true;
+}
+
+void Autopilot::PressForPost(engine::Engine& engine, const game::CarMovement& car,
+                             const game::Grappling& hook, const engine::Transform& t, bool hintWaits) {
+    // Never hook again the post just swung around: after a u-turn it can still lie ahead.
+    if (!hook.grapPoint || hook._isDrawLine || hook.grapPoint->Object().Id() == _swungAround) return;
+    engine::Vec3 to = hook.grapPoint->Object().transform.Position() - t.Position();
+    to.y = 0.f;
+    // Like a player: press a moment before the post comes abeam (at once while a hint
+    // waits for the move).
+    const CornerInfo* target = CornerAt(hook.grapPoint->Object().transform.Position());
+    if (_trial.corner >= 0 && !_trial.release && IndexOf(target) == _trial.corner) return;  // TrialPress's
+    const float late = static_cast<float>(OffsetFor(target, false)) * kFrame * car._currentSpeed;
+    const bool soon = glm::dot(to, t.Forward()) <= kPressAhead - late || hintWaits;
+    if (soon && engine::AngleBetween(t.Forward(), to) <= kHookAhead)
+        Press(engine, glm::dot(to, t.Right()) >= 0.f);
+}
+
+void Autopilot::BeginFrame(engine::Engine& engine) {
+    game::GameManager* gm = game::GameManager::Instance;
+    if (!gm || !(gm->isGamePlaying || gm->isHintEnable)) {
+        if (_holding) Release(engine);
+        return;
+    }
+    engine::GameObject* player = engine.FindWithTag(game::Constants::Tags::PLAYER);
+    if (!player) return;
+    FollowScene(engine);
     auto* car = player->GetComponent<game::CarMovement>();
     auto* hook = player->GetComponent<game::Grappling>();
     if (!car || !hook || car->_isDestroyed) return;
     const engine::Transform& t = player->transform;
 
     if (_holding) {
-        ++_heldFrames;
-        float yaw = t.EulerAngles().y;
-        if (car->_isSlinging && !_slung) {
-            _slung = true;
-            _turned = 0.f;
-            _corner = hook->grapPoint ? CornerAt(hook->grapPoint->Object().transform.Position()) : nullptr;
-            _swungAround = hook->grapPoint ? hook->grapPoint->Object().Id() : 0;
-            _turn = _corner ? _corner->degrees : TurnDegrees(PieceKind::Corner);
-            _releaseAt = ReleaseTurn(*hook, t);
-        } else if (_slung) {
-            _turned += std::fabs(engine::DeltaAngle(_lastYaw, yaw));  // the sweep so far
-        }
-        _lastYaw = yaw;
-        if (_slung) {
-            // Let go a little before the heading lines up: the body, still yawed into the
-            // turn, carries the car on inward while it straightens.
-            const float late = static_cast<float>(OffsetFor(_corner, true)) * kFrame * kOrbitPerSecond;
-            bool release = !car->_isSlinging || _turned >= _releaseAt + late;
-            if (release) {
-                _lastReleased = std::max(_lastReleased, IndexOf(_corner));
-                Release(engine);
-            }
-        } else if (_heldFrames > 150 || (!hook->_isDrawLine && _heldFrames > 2)) {
-            Release(engine);  // the hook came back or never caught: let go and try again
-        }
+        Hold(engine, *car, *hook, t);
         return;
     }
     if (_cooldown > 0) {
         --_cooldown;
         return;
     }
-
-    // A push hint: fling the hook toward the nearest bot, the one beside the car. The
-    // fling only reaches a few units out to the side, so a bot farther ahead on the
-    // other side must not decide which way it goes.
-    bool postHookable = false;
-    if (hook->grapPoint) {
-        const engine::Vec3 toPost = hook->grapPoint->Object().transform.Position() - t.Position();
-        postHookable = engine::AngleBetween(t.Forward(), toPost) <= static_cast<float>(hook->_maxHookAngle);
-    }
-    if (gm->isHintEnable && !postHookable) {
-        const engine::GameObject* nearest = nullptr;
-        float nearestDistance = kPushSearch;
-        for (engine::GameObject* bot : engine.FindAllWithTag(game::Constants::Tags::BOT)) {
-            auto* move = bot->GetComponent<game::BotMovement>();
-            if (!move || move->_isPushed || !move->GetLifeState()) continue;
-            const float d = glm::length(bot->transform.Position() - t.Position());
-            if (d <= nearestDistance) nearestDistance = d, nearest = bot;
-        }
-        if (nearest) {
-            Press(engine, glm::dot(nearest->transform.Position() - t.Position(), t.Right()) >= 0.f);
-            return;
-        }
-    }
-
+    if (gm->isHintEnable && FlingAtBot(engine, *hook, t)) return;
     if (TrialPress(engine, *car, t)) return;
-    // Never hook again the post just swung around: after a u-turn it can still lie ahead.
-    if (hook->grapPoint && !hook->_isDrawLine && hook->grapPoint->Object().Id() != _swungAround) {
-        engine::Vec3 to = hook->grapPoint->Object().transform.Position() - t.Position();
-        to.y = 0.f;
-        // Like a player: press a moment before the post comes abeam (at once while a hint
-        // waits for the move).
-        const CornerInfo* target = CornerAt(hook->grapPoint->Object().transform.Position());
-        if (_trial.corner >= 0 && !_trial.release && IndexOf(target) == _trial.corner)
-            return;  // TrialPress's
-        const float late = static_cast<float>(OffsetFor(target, false)) * kFrame * car->_currentSpeed;
-        const bool soon = glm::dot(to, t.Forward()) <= kPressAhead - late || gm->isHintEnable;
-        if (soon && engine::AngleBetween(t.Forward(), to) <= kHookAhead)
-            Press(engine, glm::dot(to, t.Right()) >= 0.f);
-    }
+    PressForPost(engine, *car, *hook, t, gm->isHintEnable);
 }
 
 }  // namespace content

@@ -52,6 +52,18 @@ public:
     void BeginFrame(engine::Engine& engine) override;
 
 private:
+    /// Takes the corners and the road's width of the level the active scene plays.
+    void FollowScene(engine::Engine& engine);
+    /// A frame with the finger down: lets go when the swing has turned far enough, or when
+    /// the hook came back or never caught.
+    void Hold(engine::Engine& engine, const game::CarMovement& car, const game::Grappling& hook,
+              const engine::Transform& t);
+    /// Under a push hint with no post to hook: presses toward the nearest bot; true when it did.
+    bool FlingAtBot(engine::Engine& engine, const game::Grappling& hook, const engine::Transform& t);
+    /// Presses for the post the hook aims at, once it is close enough ahead (at once while a
+    /// hint waits for the move).
+    void PressForPost(engine::Engine& engine, const game::CarMovement& car, const game::Grappling& hook,
+                      const engine::Transform& t, bool hintWaits);
     void Press(engine::Engine& engine, bool right);
     void Release(engine::Engine& engine);
     const CornerInfo* CornerAt(const engine::Vec3& post) const;
