@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <queue>
+#include <string>
+#include <utility>
 
 #include "LevelTestSupport.h"
 #include "content/level/GridMath.h"
@@ -393,6 +395,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "{corner=\"right\"},{straight=50}",
                      false}),
     [](const ::testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.name); });
+
+TEST(TrackGeometry, APostReachingIntoAnotherPieceIsRefused) {
+    // The post of the corner is moved by hand to just behind the wall behind the start, its
+    // edge a little into that piece's bounds or a little clear of them: the checks keep the
+    // whole post, as big as the scene builds it, off the other pieces.
+    const float r = LevelRules::Sizes::POST_RADIUS;
+    for (const auto& [gap, refused] : {std::pair{r - 0.05f, true}, std::pair{r + 0.05f, false}}) {
+        SCOPED_TRACE("gap " + std::to_string(gap));
+        LevelDesc desc = MustLoad(FixturePath("one_corner.toml"));
+        TrackLayout layout = BuildTrackLayout(desc);
+        ASSERT_EQ(layout.posts.size(), 1u);
+        const TrackLayout::RoadPiece& start = layout.road.front();
+        ASSERT_EQ(start.kind, Kind::Start);
+        layout.posts[0].position = Vec3{0.f, 0.f, start.boundsMin.y - gap};
+        auto issues = CheckLevel(desc, layout);
+        bool found = std::any_of(issues.begin(), issues.end(), [](const LoadError::Issue& i) {
+            return i.message.find("the post of piece 2 stands on the start") != std::string::npos;
+        });
+        EXPECT_EQ(found, refused);
+    }
+}
 
 TEST(TrackGeometry, APostNearerThanTheTurnsOwnAtThePressIsRefused) {
     // No grid track of valid pieces puts a foreign post there without also running into

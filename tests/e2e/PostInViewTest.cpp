@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "content/level/LevelRules.h"
+#include "content/level/TrackBuilder.h"
+#include "content/scene/GameScenes.h"
 #include "content/scene/Screens.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
@@ -28,8 +32,8 @@ namespace e2e {
 namespace {
 
 constexpr double kLeadSeconds = 2.0;
-constexpr float kPostRadius = 0.8f;
-constexpr float kPostTop = 6.3f;
+constexpr float kPostRadius = content::LevelRules::Sizes::POST_RADIUS;
+constexpr float kPostTop = content::LevelRules::Sizes::POST_HEIGHT + kPostRadius;  // the knob's top
 
 struct Box {
     engine::Vec2 min{1e9f}, max{-1e9f};
@@ -179,6 +183,29 @@ TEST_P(PostInView, ForTwoSecondsBeforeEveryPress) {
                                << " s before the press";
             if (!why.empty()) break;
         }
+    }
+}
+
+// The level is checked against the layout's posts: the scene must build those, where they
+// stand and as big.
+TEST(PostsOfTheScene, AreThePostsTheLevelWasCheckedWith) {
+    content::LevelSet levels;
+    std::string error;
+    ASSERT_TRUE(content::LoadShippedLevels(levels, error)) << error;
+    const content::TrackLayout layout = content::BuildTrackLayout(*levels.levels.at(0));
+    GameHarness game({});
+    ASSERT_TRUE(game.RunUntilShowing(content::Screens::START_PANEL_TAG));
+    const auto built = game.Engine().FindAllWithTag(game::Constants::Tags::GRAP_POINT);
+    ASSERT_EQ(built.size(), layout.posts.size());
+    for (const content::TrackLayout::Post& post : layout.posts) {
+        const auto at = std::find_if(built.begin(), built.end(), [&](engine::GameObject* o) {
+            return glm::length(o->transform.Position() - post.position) < 1e-3f;
+        });
+        ASSERT_NE(at, built.end()) << "no post built for piece " << post.pieceIndex + 1;
+        const auto* collider = (*at)->GetComponent<engine::CapsuleCollider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_FLOAT_EQ(collider->radius, post.radius);
+        EXPECT_FLOAT_EQ(collider->center.y + collider->height * 0.5f, post.height + post.radius);
     }
 }
 
