@@ -42,8 +42,10 @@ engine::Button& KeyButton(engine::Engine& e, GameObject& parent, const char* nam
     return b;
 }
 
+/// The top card stands below the HUD's level badge and progress bar, and right of the
+/// settings button, which stays above every screen.
 void BuildTopCard(engine::Engine& e, GameObject& panel, game::GaragePanel& garage) {
-    GameObject& card = K::Placed(e, panel, "Top", {0.5f, 0}, {480, 430}, {0, 20});
+    GameObject& card = K::Placed(e, panel, "Top", {0.5f, 0}, {430, 430}, {25, 100});
     K::AddImage(card, Sprite::Solid(), Palette::PANEL, 28);
     K::AddText(K::Placed(e, card, "Title", {0.5f, 0}, {440, 70}, {0, 20}), "GARAGE", 50, Palette::ACCENT);
 
