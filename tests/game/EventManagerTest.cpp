@@ -100,7 +100,7 @@ TEST_P(EventManagerTest, TheObserverHearsEachRaiseAsItsOwnEvent) {
     EXPECT_NE(std::string(EventManager::Name(heard[0])), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(TenEvents, EventManagerTest, ::testing::Range(0, EventManager::kEventCount),
+INSTANTIATE_TEST_SUITE_P(EveryEvent, EventManagerTest, ::testing::Range(0, EventManager::kEventCount),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(
                                  EventManager::Name(kEvents[static_cast<size_t>(info.param)].event));
