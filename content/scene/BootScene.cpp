@@ -45,8 +45,7 @@ int gDailyDate = 0;
 
 CarSounds SharedCarSounds() {
     // Composed once per process, usually on threads main started before the window.
-    const GameSounds& sounds = SharedGameSounds();
-    return CarSounds{sounds.engine, sounds.drift, sounds.brake, sounds.explosion, sounds.hit};
+    return CarSoundsOf(SharedGameSounds());
 }
 }  // namespace
 

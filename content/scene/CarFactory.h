@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "content/scene/CornerInfo.h"
-#include "engine/audio/AudioClip.h"
+#include "content/sounds/CarSounds.h"
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -13,11 +13,6 @@ class Text;
 }
 
 namespace content {
-
-/// The clips every car plays.
-struct CarSounds {
-    engine::AudioClipPtr engine, drift, brake, explode, hit;
-};
 
 /// What the player's car needs from the level's screens.
 struct PlayerHookups {

@@ -206,8 +206,7 @@ TEST(SilentRuns, NeverComposeTheSounds) {
     ASSERT_TRUE(game.ClickIn(content::Screens::START_PANEL_TAG));
     game.Run(600);  // engines, drifts, a crash or two: every kind of car sound is played
     const content::GameSounds& s = content::SharedGameSounds();
-    for (const auto& clip :
-         {s.engine, s.drift, s.brake, s.explosion, s.hit, s.music, s.win, s.click, s.cheer}) {
+    for (const engine::AudioClipPtr& clip : content::AllClips(s)) {
         SCOPED_TRACE(clip->Name());
         EXPECT_FALSE(clip->IsRealized());
         EXPECT_GT(clip->Length(), 0.f);
