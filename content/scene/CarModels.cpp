@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
 #include <tuple>
 
 #include "content/scene/Palette.h"
@@ -137,13 +139,21 @@ Parts OnChassis(const Design& d, const Design& chassis) {
     return p;
 }
 
-/// A model of `d`, on `chassis` when given (see OnChassis).
+/// A model of `d`, on `chassis` when given (see OnChassis). Its meshes are built with its
+/// first car, so the garage's thirty looks cost nothing until one is shown.
 engine::Template MakeModel(const Design& d, const Design* chassis = nullptr) {
-    const Parts parts = chassis ? OnChassis(d, *chassis) : PartsOf(d);
-    // The shapes the parts collide with when they differ from what is drawn.
-    const CarMeshes hull = chassis ? BuildMeshes(*chassis, 2, 12) : CarMeshes{};
-    Design design = d;
-    return engine::Template{[design, parts, hull](engine::Engine& e) -> engine::GameObject& {
+    struct Built {
+        Parts parts;
+        CarMeshes hull;  // the shapes the parts collide with, when they differ from what is drawn
+    };
+    auto built = std::make_shared<std::optional<Built>>();
+    const std::optional<Design> under = chassis ? std::optional<Design>(*chassis) : std::nullopt;
+    return engine::Template{[design = d, under, built](engine::Engine& e) -> engine::GameObject& {
+        if (!*built)
+            *built = Built{under ? OnChassis(design, *under) : PartsOf(design),
+                           under ? BuildMeshes(*under, 2, 12) : CarMeshes{}};
+        const Parts& parts = (*built)->parts;
+        const CarMeshes& hull = (*built)->hull;
         engine::GameObject& model = e.CreateObject(std::string("CarModel ") + design.name);
         auto add = [](engine::GameObject& o, const engine::MeshPtr& mesh, const engine::MeshPtr& farMesh,
                       const engine::MeshPtr& shape) -> engine::MeshRenderer& {
