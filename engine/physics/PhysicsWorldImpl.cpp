@@ -459,15 +459,7 @@ void PhysicsWorldImpl::Sync(bool step) {
     // the last one has nothing to write (bots cast several rays in a row).
     if (!step && !refilter && !boundsStale && Transform::LatestStamp() == syncedStamp) return;
     if (refilter) {
-        refilter = false;
-        for (auto& r : colliders)
-            if (r->object) {
-                world.removeCollisionObject(r->object.get());
-                r->object.reset();
-                AddStandalone(*r);
-            }
-        for (auto& b : bodies) RebuildCompound(*b);
-        SweepAll(step);
+        RefilterAll(step);
     } else if (step || boundsStale || !engine) {
         // After a step every body has moved, and what rides on them: one pass over the
         // records costs less than walking down from everything that moved.
@@ -476,6 +468,20 @@ void PhysicsWorldImpl::Sync(bool step) {
         SyncMoved();
     }
     syncedStamp = Transform::LatestStamp();
+}
+
+void PhysicsWorldImpl::RefilterAll(bool step) {
+    // The layer matrix changed: every collision object enters the world again, so that
+    // every pair is judged by the new rows.
+    refilter = false;
+    for (auto& r : colliders)
+        if (r->object) {
+            world.removeCollisionObject(r->object.get());
+            r->object.reset();
+            AddStandalone(*r);
+        }
+    for (auto& b : bodies) RebuildCompound(*b);
+    SweepAll(step);
 }
 
 void PhysicsWorldImpl::SweepAll(bool step) {
@@ -543,52 +549,62 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool step) {
 }
 
 void PhysicsWorldImpl::SyncCollider(ColliderRecord& r, bool step) {
-    Collider& c = *r.collider;
-    const Transform& t = c.GetTransform();
-    if (step) {
-        if (!c.HasShape(r.desc) || c.isTrigger != r.trigger || c.Object().Layer() != r.layer) {
-            r.desc = c.Shape();
-            r.trigger = c.isTrigger;
-            r.layer = c.Object().Layer();
-            r.scale = AbsScale(t);
-            Rebuild(r);
-            r.settled = true;
-            return;
-        }
-    }
-    uint64_t stamp = t.ChangeStamp();
+    if (step && RebuildChangedShape(r)) return;
+    const uint64_t stamp = r.collider->GetTransform().ChangeStamp();
     if (stamp != r.stamp) {
         r.stamp = stamp;
-        Vec3 scale = AbsScale(t);
-        if (!Near(scale, r.scale, 1e-6f)) {
-            r.scale = scale;
-            Rebuild(r);
-        } else if (r.object) {
-            btTransform pose = ColliderWorldPose(r);
-            if (!SamePose(pose, r.pose)) {
-                if (!r.DynamicSide() && r.settled) {
-                    // A static collider moved by code is kinematic from now on.
-                    world.removeCollisionObject(r.object.get());
-                    r.object.reset();
-                    r.kinematic = true;
-                    AddStandalone(r);
-                } else {
-                    r.pose = pose;
-                    r.object->setWorldTransform(pose);
-                    r.object->setInterpolationWorldTransform(pose);
-                    if (!step || !r.DynamicSide()) world.updateSingleAabb(r.object.get());
-                }
-            }
-        } else if (r.owner && r.childIndex >= 0) {
-            btTransform pose = PoseInBody(r, *r.owner);
-            if (!SamePose(pose, r.pose)) {
-                r.pose = pose;
-                r.owner->compound->updateChildTransform(r.childIndex, pose, true);
-                if (!step) world.updateSingleAabb(r.owner->body.get());
-            }
-        }
+        FollowTransform(r, step);
     }
     if (step) r.settled = true;
+}
+
+bool PhysicsWorldImpl::RebuildChangedShape(ColliderRecord& r) {
+    Collider& c = *r.collider;
+    if (c.HasShape(r.desc) && c.isTrigger == r.trigger && c.Object().Layer() == r.layer) return false;
+    r.desc = c.Shape();
+    r.trigger = c.isTrigger;
+    r.layer = c.Object().Layer();
+    r.scale = AbsScale(c.GetTransform());
+    Rebuild(r);
+    r.settled = true;
+    return true;
+}
+
+void PhysicsWorldImpl::FollowTransform(ColliderRecord& r, bool step) {
+    const Vec3 scale = AbsScale(r.collider->GetTransform());
+    if (!Near(scale, r.scale, 1e-6f)) {
+        r.scale = scale;
+        Rebuild(r);
+    } else if (r.object) {
+        MoveStandalone(r, step);
+    } else if (r.owner && r.childIndex >= 0) {
+        MoveInCompound(r, step);
+    }
+}
+
+void PhysicsWorldImpl::MoveStandalone(ColliderRecord& r, bool step) {
+    const btTransform pose = ColliderWorldPose(r);
+    if (SamePose(pose, r.pose)) return;
+    if (!r.DynamicSide() && r.settled) {
+        // A static collider moved by code is kinematic from now on.
+        world.removeCollisionObject(r.object.get());
+        r.object.reset();
+        r.kinematic = true;
+        AddStandalone(r);
+        return;
+    }
+    r.pose = pose;
+    r.object->setWorldTransform(pose);
+    r.object->setInterpolationWorldTransform(pose);
+    if (!step || !r.DynamicSide()) world.updateSingleAabb(r.object.get());
+}
+
+void PhysicsWorldImpl::MoveInCompound(ColliderRecord& r, bool step) {
+    const btTransform pose = PoseInBody(r, *r.owner);
+    if (SamePose(pose, r.pose)) return;
+    r.pose = pose;
+    r.owner->compound->updateChildTransform(r.childIndex, pose, true);
+    if (!step) world.updateSingleAabb(r.owner->body.get());
 }
 
 void PhysicsWorldImpl::Step(float dt) {

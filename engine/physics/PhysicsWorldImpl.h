@@ -50,12 +50,20 @@ struct PhysicsWorldImpl {
     /// Writes what code changed into Bullet. `step`: also rebuilds changed shapes and
     /// settings, and marks new static colliders as settled.
     void Sync(bool step);
+    /// Takes every collision object out of the world and back in, then sweeps.
+    void RefilterAll(bool step);
     void SweepAll(bool step);
     /// Between steps: only the bodies and colliders at or below a transform that changed.
     void SyncMoved();
     void CollectMoved(const GameObject& object);
     void SyncBody(BodyRecord& b, bool step);
     void SyncCollider(ColliderRecord& r, bool step);
+    /// `step` only: builds the collider again if its shape, trigger flag or layer changed.
+    bool RebuildChangedShape(ColliderRecord& r);
+    /// The transform changed: a new scale rebuilds, a new pose moves.
+    void FollowTransform(ColliderRecord& r, bool step);
+    void MoveStandalone(ColliderRecord& r, bool step);
+    void MoveInCompound(ColliderRecord& r, bool step);
     void Step(float dt);
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
                  RaycastHit& hit);

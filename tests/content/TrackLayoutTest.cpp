@@ -8,7 +8,7 @@
 #include "content/level/LevelChecks.h"
 
 using namespace content;
-using namespace content::test;
+using namespace tether::test;
 using engine::Vec3;
 using Kind = TrackLayout::PieceKind;
 

@@ -21,7 +21,8 @@
 #include "tests/e2e/TetherProcess.h"
 #include "tests/e2e/Trace.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 using content::GarageScreen;
@@ -30,7 +31,7 @@ using content::Screens;
 GameHarness::Options InDir(const std::string& dir) {
     GameHarness::Options o;
     o.settingsPath = engine::SettingsStore::PathInDir(dir);
-    o.levelFiles = {{1, FixturePath("one_corner")}};
+    o.levelFiles = {{1, FixtureLevelPath("one_corner")}};
     return o;
 }
 
@@ -131,7 +132,7 @@ TEST(GarageFlow, EveryLookDrivesTheSameTrace) {
         return ReadText(dir.File("trace"));
     };
     for (const auto& level : {std::vector<std::string>{"--level", "2"},
-                              std::vector<std::string>{"--level-file", FixturePath("wall_ahead")}}) {
+                              std::vector<std::string>{"--level-file", FixtureLevelPath("wall_ahead")}}) {
         SCOPED_TRACE(level.back());
         const std::string coupe = traceWith(0, level);
         ASSERT_GT(coupe.size(), 10000u);
@@ -140,4 +141,3 @@ TEST(GarageFlow, EveryLookDrivesTheSameTrace) {
 }
 
 }  // namespace
-}  // namespace e2e

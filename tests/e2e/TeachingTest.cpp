@@ -24,7 +24,8 @@
 #include "tests/e2e/GameHarness.h"
 #include "tests/e2e/Paths.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 using content::CrashCoach;
@@ -34,7 +35,7 @@ constexpr int kFinger = 5;
 
 GameHarness::Options OneCorner() {
     GameHarness::Options o;
-    o.levelFiles = {{1, FixturePath("one_corner")}};
+    o.levelFiles = {{1, FixtureLevelPath("one_corner")}};
     return o;
 }
 
@@ -272,4 +273,3 @@ TEST(BuiltInDriver, PressesStartWhereNothingElseIsPressedForThePlayer) {
 }
 
 }  // namespace
-}  // namespace e2e

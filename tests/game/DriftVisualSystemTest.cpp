@@ -1,7 +1,7 @@
 // Drift and crash effects: where each copy is placed and how the switches behave.
 #include <gtest/gtest.h>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,7 +12,7 @@
 #include "game/effects/DriftVisualSystem.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 using engine::Vec3;
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/core/GameObject.h"
 #include "game/ui/BonusPoints.h"
 #include "game/ui/CongratsCanvas.h"
@@ -14,7 +14,7 @@
 #include "game/ui/LoseDialog.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 using E = EventManager::Event;
 
 namespace {

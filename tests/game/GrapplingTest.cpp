@@ -4,7 +4,8 @@
 #include "PlayerCarScene.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace tether_test {
+using namespace tether::test;
+
 namespace {
 
 class GrapplingTest : public PlayerCarScene {
@@ -127,4 +128,3 @@ TEST_F(GrapplingTest, TargetIsFrozenWhileTheHookHolds) {
 }
 
 }  // namespace
-}  // namespace tether_test

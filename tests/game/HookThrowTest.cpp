@@ -7,7 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TouchZone.h"
 
-namespace tether_test {
+using namespace tether::test;
+
 namespace {
 
 using E = EventManager::Event;
@@ -228,4 +229,3 @@ TEST_F(HookThrowTest, TouchZoneHoldsTheListenerAndItsReleasePutsTheHookAway) {
 }
 
 }  // namespace
-}  // namespace tether_test

@@ -25,7 +25,7 @@
 #include "game/grappling/GrapPoint.h"
 #include "game/grappling/Grappling.h"
 
-namespace tether_test {
+namespace tether::test {
 
 using engine::GameObject;
 using engine::Vec3;
@@ -204,4 +204,4 @@ protected:
     }
 };
 
-}  // namespace tether_test
+}  // namespace tether::test

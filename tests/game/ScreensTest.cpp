@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -23,7 +23,7 @@
 #include "game/ui/StartDialog.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Mesh.h"
 #include "engine/physics/MeshCollider.h"
 
-using namespace physics_test;
+using namespace tether::test;
 
 namespace {
 

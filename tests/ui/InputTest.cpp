@@ -10,7 +10,7 @@
 
 using namespace engine;
 using Phase = PointerEvent::Phase;
-using uitest::UiScene;
+using namespace tether::test;
 
 namespace {
 

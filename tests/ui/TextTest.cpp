@@ -7,8 +7,7 @@
 #include "engine/ui/Text.h"
 
 using namespace engine;
-using uitest::UiScene;
-using uitest::VertexBounds;
+using namespace tether::test;
 
 namespace {
 

@@ -8,9 +8,7 @@
 #include "engine/ui/Slider.h"
 
 using namespace engine;
-using uitest::TriangleArea;
-using uitest::UiScene;
-using uitest::VertexBounds;
+using namespace tether::test;
 
 TEST(Slider, KeepsItsValueBetweenMinimumAndMaximum) {
     struct Case {
@@ -241,12 +239,12 @@ TEST(UiSystem, PaintsIntoTheRenderersListOnlyWhenItDraws) {
         Button& button = panel.AddComponent<Button>();
         int clicks = 0;
         button.AddListener([&] { ++clicks; });
-        e.Frame(uitest::kFrame);
+        e.Frame(kFrame);
         auto& input = *e.FindSystem<Input>();
         input.PushPointer({0, PointerEvent::Phase::Down, {270.f, 480.f}});
-        e.Frame(uitest::kFrame);
+        e.Frame(kFrame);
         input.PushPointer({0, PointerEvent::Phase::Up, {270.f, 480.f}});
-        e.Frame(uitest::kFrame);
+        e.Frame(kFrame);
         EXPECT_EQ(clicks, 1);
         if (gpu) {
             EXPECT_EQ(&ui.DrawList(), &render.Ui());
