@@ -100,17 +100,22 @@ constexpr float kFarCar = 60.f;
 /// A design's parts as they stand in its model: where the body and the wheels sit, and
 /// the meshes that give their shapes.
 struct Parts {
-    float axle;         // the wheels' height, their radius
-    float wheelX;       // the wheels' distance from the middle
-    float wheelBase;    // half the distance between the axles
-    Vec3 bodyAt;        // the body's place in the model
-    float lift = 0.f;   // how much higher the drawn body stands than `bodyAt`
+    float axle;        // the wheels' height, their radius
+    float wheelX;      // the wheels' distance from the middle
+    float wheelBase;   // half the distance between the axles
+    Vec3 bodyAt;       // the body's place in the model
+    float lift = 0.f;  // how much higher the drawn body stands than `bodyAt`
     CarMeshes near, far;
 };
 
 Parts PartsOf(const Design& d) {
-    return {d.wheelRadius, d.body.x * 0.5f - d.wheelWidth * 0.3f, d.wheelBase,
-            Vec3(0, d.wheelRadius + d.body.y * 0.5f, 0), 0.f, BuildMeshes(d, 2, 12), BuildMeshes(d, 1, 9)};
+    return {d.wheelRadius,
+            d.body.x * 0.5f - d.wheelWidth * 0.3f,
+            d.wheelBase,
+            Vec3(0, d.wheelRadius + d.body.y * 0.5f, 0),
+            0.f,
+            BuildMeshes(d, 2, 12),
+            BuildMeshes(d, 1, 9)};
 }
 
 /// `mesh` drawn `by` away from its own origin.
@@ -171,7 +176,8 @@ engine::Template MakeModel(const Design& d, const Design* chassis = nullptr) {
             Child(e, body, "Cabin", {0, bodyTop + design.cabin.y * 0.5f - 0.05f, design.cabinOffset});
         add(cabin, parts.near.cabin, parts.far.cabin, nullptr);
         auto wheel = [&](const char* name, float sx, float sz) -> engine::GameObject& {
-            engine::GameObject& w = Child(e, model, name, {sx * parts.wheelX, parts.axle, sz * parts.wheelBase});
+            engine::GameObject& w =
+                Child(e, model, name, {sx * parts.wheelX, parts.axle, sz * parts.wheelBase});
             add(w, parts.near.wheel, parts.far.wheel, hull.wheel);
             return w;
         };
