@@ -92,7 +92,9 @@ async function proveAndPlay() {
   let last;
   while (Date.now() < deadline) {
     last = await page.evaluate(() => window.tether.state());
-    if (last.provingDaily) proving.push({ at: Date.now(), frames: last.framesRun, period: last.framePeriodMs });
+    if (last.provingDaily) {
+      proving.push({ at: Date.now(), frames: last.framesRun, period: last.framePeriodMs, workers: page.workers().length });
+    }
     if (last.scene === 'Daily' && last.screen === 'start') break;
     await sleep(100);
   }
@@ -142,6 +144,11 @@ test('DAILY proves today\'s track in workers while the page draws on, then plays
   const first = proving[0];
   const lastLook = proving[proving.length - 1];
   assert.ok(lastLook.frames > first.frames, 'frames went on while the track was proven');
+  assert.ok(proving.some((look) => look.workers > 0), 'the drives ran in workers');
+  // Each worker goes once it has answered: none is left behind.
+  const deadline = Date.now() + STEP_TIMEOUT_MS;
+  while (page.workers().length > 0 && Date.now() < deadline) await sleep(50);
+  assert.equal(page.workers().length, 0, 'no worker outlives its drive');
   results.proof = {
     date,
     candidate: Number(m[2]),
@@ -165,4 +172,32 @@ test('a drive that cannot run leaves the shipped track to be played', async () =
   assert.match(line, /candidate 1: exit 127/, 'the worker\'s code came back');
   assert.doesNotMatch(line, /no child processes/, 'the drives were tried');
   results.fallback = { line };
+});
+
+test('a child in a worker gets its files and folders, and gives back its code and output', async () => {
+  const cases = [
+    { what: 'a race driven to its end', args: ['--headless', '--autoplay', '--level', '1', '--data-dir', '/data/a'],
+      dirs: ['/data/a'], code: 0, stdout: /^result: finished level=1 /, stderr: /^$|^info: /m },
+    { what: 'a level file copied in', args: ['--headless', '--level-file', '/in/broken.toml'],
+      files: [{ path: '/in/broken.toml', text: 'not a level' }], code: 2, stdout: /^$/, stderr: /^\/in\/broken\.toml:1:5: / },
+    // A refused command line is thrown, and a browser build catches no exceptions: the
+    // game stops, and comes back as a process that aborted.
+    { what: 'a level file that is not there', args: ['--headless', '--level-file', '/in/none.toml'],
+      code: 134, stdout: /^$/, stderr: /^the game stopped: / },
+  ];
+  for (const c of cases) {
+    const got = await page.evaluate((one) => new Promise((resolve) => {
+      const worker = new Worker(window.Module.childWorker);
+      worker.onmessage = (event) => {
+        worker.terminate();
+        resolve(event.data);
+      };
+      const files = (one.files || []).map((f) => ({ path: f.path, data: new TextEncoder().encode(f.text) }));
+      const program = new URL(`${window.tether.version}/tether.js`, location.href).href;
+      worker.postMessage({ program, args: one.args, files, dirs: one.dirs || [] });
+    }), c);
+    assert.equal(got.code, c.code, `${c.what}: the code (${got.stderr})`);
+    assert.match(got.stdout, c.stdout, `${c.what}: standard output`);
+    assert.match(got.stderr, c.stderr, `${c.what}: standard error`);
+  }
 });
