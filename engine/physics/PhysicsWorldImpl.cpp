@@ -401,6 +401,7 @@ void PhysicsWorldImpl::RebuildCompound(BodyRecord& b) {
         r.childIndex = static_cast<int>(i);
         r.pose = PoseInBody(r, b);
         r.stamp = r.collider->GetTransform().ChangeStamp();
+        r.inBodyStamp = r.collider->GetTransform().ChangeStampBelow(b.object->transform);
         compound->addChildShape(r.pose, r.shape.get());
         b.layerBits |= 1u << (r.layer & 31);
     }
@@ -600,6 +601,11 @@ void PhysicsWorldImpl::MoveStandalone(ColliderRecord& r, bool step) {
 }
 
 void PhysicsWorldImpl::MoveInCompound(ColliderRecord& r, bool step) {
+    // When only the body moved (every step, for what rides on a car), the pose within it
+    // stands: nothing to work out.
+    const uint64_t inBody = r.collider->GetTransform().ChangeStampBelow(r.owner->object->transform);
+    if (inBody == r.inBodyStamp) return;
+    r.inBodyStamp = inBody;
     const btTransform pose = PoseInBody(r, *r.owner);
     if (SamePose(pose, r.pose)) return;
     r.pose = pose;
