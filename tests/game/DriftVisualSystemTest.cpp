@@ -8,7 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/car/CarInfo.h"
+#include "game/core/CarInfo.h"
 #include "game/effects/DriftVisualSystem.h"
 
 using namespace game;
