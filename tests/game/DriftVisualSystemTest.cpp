@@ -3,6 +3,7 @@
 
 #include "Game1Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
