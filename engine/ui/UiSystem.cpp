@@ -25,7 +25,7 @@
 namespace engine {
 
 UiSystem::UiSystem() : UiSystem(Options{}) {}
-UiSystem::UiSystem(Options options) : _options(std::move(options)) {
+UiSystem::UiSystem(Options options) : _options(std::move(options)), _iconDrawings(IconAtlas::EngineIcons()) {
     _captures.reserve(8);  // fingers held at once
     _hits.reserve(64);     // the screens' buttons and zones, laid out at the first touch
 }
@@ -41,8 +41,22 @@ Font& UiSystem::GetFont() {
 }
 
 const IconAtlas& UiSystem::Icons() {
-    if (!_icons) _icons = std::make_unique<IconAtlas>();
+    if (!_icons) _icons = std::make_unique<IconAtlas>(_iconDrawings);
     return *_icons;
+}
+
+void UiSystem::AddIcon(Icon icon, std::string name, IconDrawing draw) {
+    auto same = std::find_if(_iconDrawings.begin(), _iconDrawings.end(),
+                             [icon](const IconEntry& e) { return e.icon == icon; });
+    if (same != _iconDrawings.end())
+        *same = {icon, std::move(name), draw};
+    else
+        _iconDrawings.push_back({icon, std::move(name), draw});
+    if (_icons) {
+        // Drawn already: draw it again, and hand the new texture to the draw list.
+        _icons.reset();
+        _registeredIn = nullptr;
+    }
 }
 
 void UiSystem::SetTarget(UiDrawList* list) {
