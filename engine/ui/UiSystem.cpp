@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PointerIds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/IconAtlas.h"
@@ -568,7 +569,7 @@ void UiSystem::PointerUp(int pointer, Vec2 p) {
         bool over = false;  // the click counts only where the pointer lifts
         for (const Hit& h : _hits)
             if (h.kind == Hit::Kind::Button && h.button == b && h.bounds.Contains(p)) over = true;
-        b->_pointer = Button::kNoPointer;
+        b->_pointer = PointerIds::kNone;
         b->_over = false;
         if (over) b->Click();
     }
@@ -597,9 +598,9 @@ void UiSystem::KeyChange(InputKey key, bool down) {
     if (down) {
         for (const Hit& h : _hits) {
             TouchZone* z = h.kind == Hit::Kind::Zone ? h.zone.Get() : nullptr;
-            if (!z || z->key != key || z->IsHeldBy(TouchZone::kKeyHolder)) continue;
+            if (!z || z->key != key || z->IsHeldBy(PointerIds::kKeys)) continue;
             _keyHolds.emplace_back(key, h.zone);
-            z->PressBy(TouchZone::kKeyHolder);
+            z->PressBy(PointerIds::kKeys);
         }
         return;
     }
@@ -610,7 +611,7 @@ void UiSystem::KeyChange(InputKey key, bool down) {
             _keyHolds.emplace_back(k, zone);
             continue;
         }
-        if (TouchZone* z = zone.Get()) z->ReleaseBy(TouchZone::kKeyHolder);
+        if (TouchZone* z = zone.Get()) z->ReleaseBy(PointerIds::kKeys);
     }
 }
 
