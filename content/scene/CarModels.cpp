@@ -11,7 +11,7 @@
 #include "content/scene/SceneKit.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/car/CarInfo.h"
+#include "game/core/CarInfo.h"
 #include "game/core/Garage.h"
 
 namespace content {

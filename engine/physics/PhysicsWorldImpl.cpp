@@ -27,8 +27,6 @@ constexpr float kMinMass = 1e-4f;
 constexpr float kMinScale = 1e-4f;
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 constexpr float kBoundsPrediction = 0.5f;  // measured: a level steps about a fifth faster
-constexpr size_t kFirstColliders = 1024;   // a level with its cars and hooks fits
-constexpr size_t kSpareRecords = 32;       // hooks join the world at their first throw
 
 // Bullet makes and drops small records all through a race (tree nodes as things start and
 // stop moving, the pair records of compound shapes as cars meet, the objects of hooks); its
@@ -148,13 +146,13 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
                              *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
 }
 
-PhysicsWorldImpl::PhysicsWorldImpl() {
+PhysicsWorldImpl::PhysicsWorldImpl(const PhysicsSettings& s) : settings(s), contacts(s.contacts) {
     for (uint32_t& row : layerRows) row = ~0u;
-    colliders.reserve(kFirstColliders);
-    spareRecords.reserve(kFirstColliders);
+    colliders.reserve(settings.colliders);
+    spareRecords.reserve(settings.colliders);
     touched.reserve(Engine::kFirstTouched);
-    movedBodies.reserve(kFirstColliders);
-    movedColliders.reserve(kFirstColliders);
+    movedBodies.reserve(settings.colliders);
+    movedColliders.reserve(settings.colliders);
     world.setGravity(btVector3(0.f, -9.81f, 0.f));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders sleep and keep their bounds; only what moves is updated, and the
@@ -614,10 +612,10 @@ void PhysicsWorldImpl::MoveInCompound(ColliderRecord& r, bool step) {
 }
 
 void PhysicsWorldImpl::Step(float dt) {
-    // A reserve of records for colliders that join in the middle of play (hooks at their
-    // first throw): a level's load uses it up, the steps before the race fill it again.
-    if (spareRecords.size() < kSpareRecords / 4)
-        while (spareRecords.size() < kSpareRecords)
+    // A reserve of records for colliders that join in the middle of play: a scene's load
+    // uses it up, the steps after it fill it again.
+    if (spareRecords.size() < settings.spareRecords / 4)
+        while (spareRecords.size() < settings.spareRecords)
             spareRecords.push_back(std::make_unique<ColliderRecord>());
     Sync(true);
     for (auto& b : bodies) {

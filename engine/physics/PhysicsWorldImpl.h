@@ -10,6 +10,7 @@
 
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ struct PairFilter : btOverlapFilterCallback {
 
 /// Owns the Bullet world and a record for every collider and body in it.
 struct PhysicsWorldImpl {
-    PhysicsWorldImpl();
+    explicit PhysicsWorldImpl(const PhysicsSettings& settings);
     ~PhysicsWorldImpl();
     PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
     PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
@@ -91,6 +92,7 @@ struct PhysicsWorldImpl {
     btTransform ColliderWorldPose(const ColliderRecord& r) const;
     btTransform PoseInBody(const ColliderRecord& r, const BodyRecord& b) const;
 
+    const PhysicsSettings settings;  // the room the lists make at first
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;

@@ -3,12 +3,13 @@
 
 #include "HeadlessGameEngine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/car/CarInfo.h"
+#include "game/core/CarInfo.h"
 #include "game/effects/DriftVisualSystem.h"
 
 using namespace game;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "PlayerCarScene.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 using namespace tether::test;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "PlayerCarScene.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TouchZone.h"

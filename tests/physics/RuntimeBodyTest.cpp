@@ -4,6 +4,7 @@
 
 #include "PhysicsTestScene.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/physics/MeshCollider.h"
 
 using namespace tether::test;

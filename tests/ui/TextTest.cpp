@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "UiTestScene.h"
+#include "engine/core/Fadeable.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
