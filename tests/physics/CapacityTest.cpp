@@ -4,7 +4,7 @@
 
 #include "PhysicsTestScene.h"
 
-using namespace physics_test;
+using namespace tether::test;
 
 namespace {
 
