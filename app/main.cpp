@@ -217,12 +217,13 @@ int main(int argc, char** argv) {
         }
     };
 #ifdef __EMSCRIPTEN__
-    // A page cannot loop by itself: the browser calls `frame` once per display frame.
-    engine::WebMainLoop::Run(frame, [&] { finish(); });
-#else
+    // A page cannot loop by itself: the browser calls `frame` once per display frame. A
+    // headless run (a child in a worker) draws nothing and waits for no display: it runs
+    // to its end below, and its code reaches whoever called main.
+    if (!opt.headless) engine::WebMainLoop::Run(frame, [&] { finish(); });
+#endif
     while (frame()) {
     }
     finish();
     return written ? 0 : 1;
-#endif
 }

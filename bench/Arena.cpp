@@ -39,8 +39,7 @@ void ResetGlobals() {
 }
 
 const content::CarSounds& Sounds() {
-    static const content::GameSounds s = content::ComposeGameSounds();
-    static const content::CarSounds car{s.engine, s.drift, s.brake, s.explosion, s.hit};
+    static const content::CarSounds car = content::CarSoundsOf(content::ComposeGameSounds());
     return car;
 }
 

@@ -43,7 +43,7 @@ cat "$work"/*.err | awk -v days="$DAYS" -v started="$started" -v ended="$ended" 
         for (c in cand) printf "  proven on candidate %s: %d dates\n", c, cand[c]
         printf "  proof budget per date (desktop, child processes): mean %.2f s, min %.2f s, max %.2f s\n", sum / n, min, max
         printf "  all %d dates in %.1f s wall clock, %d at a time\n", n, ended - started, jobs
-        printf "  browser: no child processes; the shipped fallback is played there, unproven (no budget)\n"
+        printf "  browser: each drive in a Web Worker; the budget of today'"'"'s proof there is in build-web/test-output/daily.json (make test-web)\n"
         printf "  the same date printed twice: %s\n", same == "yes" ? "the same file" : "DIFFERENT FILES"
         exit (n == days && fallback == 0 && same == "yes") ? 0 : 1
     }'

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/scene/DailyScreen.h"
 #include "content/scene/Screens.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -130,6 +131,7 @@ std::string State() {
     s += std::string(",\"hook\":{\"out\":") + Bool(hookOut) + ",\"grapped\":" + Bool(grapped) +
          ",\"slinging\":" + Bool(slinging) + "}";
     s += std::string(",\"alive\":") + Bool(alive);
+    s += std::string(",\"provingDaily\":") + Bool(e.FindWithTag(content::DailyScreen::PROVING_PANEL_TAG));
     char size[64];
     std::snprintf(size, sizeof size, ",\"screenPixels\":[%.0f,%.0f]", pixels.x, pixels.y);
     s += size;
@@ -139,6 +141,8 @@ std::string State() {
     s += ",\"sound\":" + Rect(panel ? panel->_soundBtn.Get() : nullptr);
     s += ",\"vibration\":" + Rect(panel ? panel->_vibroBtn.Get() : nullptr);
     s += ",\"restart\":" + Rect(panel ? panel->_restartBtn.Get() : nullptr);
+    engine::GameObject* daily = e.FindWithTag(content::DailyScreen::DAILY_BUTTON_TAG);
+    s += ",\"daily\":" + Rect(daily ? daily->GetComponent<engine::Button>() : nullptr);
     s += "}}";
     return s;
 }

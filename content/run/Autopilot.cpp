@@ -7,6 +7,7 @@
 #include "content/level/TrackBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PointerIds.h"
 #include "game/bots/BotMovement.h"
 #include "game/car/CarMovement.h"
 #include "game/core/Constants.h"
@@ -18,7 +19,7 @@
 namespace content {
 
 namespace {
-constexpr int kPointer = 7;           // the autopilot's finger
+constexpr int kPointer = engine::PointerIds::kDriver;
 constexpr float kHookAhead = 80.f;    // degrees off the heading within which it throws
 constexpr float kPressAhead = 15.f;   // units before the post comes abeam
 constexpr float kPushSearch = 30.f;   // units around the car in which it looks for a bot to fling at

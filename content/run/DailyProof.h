@@ -10,10 +10,11 @@ namespace content {
 /// Proves the day's track before the game offers it: the level checker must accept the
 /// candidate, and the built-in driver must finish it, bots and all, once with exact timing
 /// and once with human timing (100 ms either way). Each drive runs headless in a child
-/// process, so it cannot touch this game's state (the game manager, the sound manager and
-/// the event hub are process-wide). A candidate that fails makes way for the next one; after
+/// process (in a browser, a Web Worker running a second instance of the game's module), so
+/// it cannot touch this game's state (the game manager, the sound manager and the event hub
+/// are process-wide). A candidate that fails makes way for the next one; after
 /// DailyTrack::MAX_CANDIDATES the shipped fallback level is played. Where there are no
-/// child processes (the browser) the fallback is played at once, unproven but shipped.
+/// child processes at all the fallback is played at once, unproven but shipped.
 class DailyProof {
 public:
     static constexpr int JITTER_MS = 100;
@@ -25,7 +26,8 @@ public:
     /// Moves the proof on without blocking: reads a drive that ended, starts the next.
     /// Call it each frame; true once it is done.
     bool Step();
-    /// Runs the whole proof, blocking.
+    /// Runs the whole proof, blocking. A browser cannot block for its workers: there each
+    /// drive fails, and the fallback is played (the page proves with Step, between frames).
     void Run();
     bool Done() const { return _done; }
 

@@ -8,6 +8,7 @@
 #include "content/scene/Screens.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PointerIds.h"
 #include "engine/ui/Button.h"
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
@@ -16,7 +17,7 @@ namespace content {
 
 namespace {
 
-constexpr int kScriptPointer[2] = {20, 21};  // left, right
+constexpr int kScriptPointer[2] = {engine::PointerIds::kScriptedLeft, engine::PointerIds::kScriptedRight};
 
 /// The level a scene plays: its number, kDaily for the daily track, 0 for none (Boot).
 constexpr int kDaily = -1;

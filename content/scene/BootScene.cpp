@@ -1,6 +1,7 @@
 #include "content/level/LevelLoader.h"
 #include "content/run/Autopilot.h"
 #include "content/scene/CarModels.h"
+#include "content/scene/GameIcons.h"
 #include "content/scene/GameScenes.h"
 #include "content/scene/Layers.h"
 #include "content/scene/LevelScene.h"
@@ -45,8 +46,7 @@ int gDailyDate = 0;
 
 CarSounds SharedCarSounds() {
     // Composed once per process, usually on threads main started before the window.
-    const GameSounds& sounds = SharedGameSounds();
-    return CarSounds{sounds.engine, sounds.drift, sounds.brake, sounds.explosion, sounds.hit};
+    return CarSoundsOf(SharedGameSounds());
 }
 }  // namespace
 
@@ -69,6 +69,7 @@ void RegisterGameScenes(engine::Engine& engine, const LevelSet& levels, const st
     if (auto* render = engine.FindSystem<engine::RenderSystem>())
         render->Settings().fogColor = Vec3(Palette::LOADING);
     if (auto* ui = engine.FindSystem<engine::UiSystem>()) {
+        AddGameIcons(*ui);
         engine::Engine* e = &engine;
         ui->onBack.Add([e] {
             if (engine::GameObject* o = e->FindWithTag(Screens::SETTINGS_BUTTON_TAG))

@@ -3,7 +3,7 @@
 
 #include "content/level/LevelRules.h"
 #include "content/scene/CornerInfo.h"
-#include "engine/audio/AudioClip.h"
+#include "content/sounds/CarSounds.h"
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -14,11 +14,6 @@ class Text;
 }
 
 namespace content {
-
-/// The clips every car plays.
-struct CarSounds {
-    engine::AudioClipPtr engine, drift, brake, explode, hit;
-};
 
 /// What the player's car needs from the level's screens.
 struct PlayerHookups {

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
 #include <tuple>
 
 #include "content/scene/Palette.h"
 #include "content/scene/SceneKit.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/car/CarInfo.h"
+#include "game/core/CarInfo.h"
 #include "game/core/Garage.h"
 
 namespace content {
@@ -95,28 +97,88 @@ CarMeshes BuildMeshes(const Design& d, int round, int wheelSides) {
 /// Beyond this distance from the camera a car is drawn with its coarser meshes.
 constexpr float kFarCar = 60.f;
 
-engine::Template MakeModel(const Design& d) {
-    const CarMeshes near = BuildMeshes(d, 2, 12), far = BuildMeshes(d, 1, 9);
-    Design design = d;
-    return engine::Template{[design, near, far](engine::Engine& e) -> engine::GameObject& {
+/// A design's parts as they stand in its model: where the body and the wheels sit, and
+/// the meshes that give their shapes.
+struct Parts {
+    float axle;        // the wheels' height, their radius
+    float wheelX;      // the wheels' distance from the middle
+    float wheelBase;   // half the distance between the axles
+    Vec3 bodyAt;       // the body's place in the model
+    float lift = 0.f;  // how much higher the drawn body stands than `bodyAt`
+    CarMeshes near, far;
+};
+
+Parts PartsOf(const Design& d) {
+    return {d.wheelRadius,
+            d.body.x * 0.5f - d.wheelWidth * 0.3f,
+            d.wheelBase,
+            Vec3(0, d.wheelRadius + d.body.y * 0.5f, 0),
+            0.f,
+            BuildMeshes(d, 2, 12),
+            BuildMeshes(d, 1, 9)};
+}
+
+/// `mesh` drawn `by` away from its own origin.
+engine::MeshPtr Shifted(const engine::MeshPtr& mesh, const Vec3& by) {
+    return MeshBuilder::Merge({{mesh, MeshBuilder::Placement(by), Vec4(1.f)}});
+}
+
+/// A design on another's chassis: the body and the wheels stand where the chassis has them
+/// and keep its shapes for colliding (a wreck breaks into them), while the design's own
+/// meshes are drawn. The wheels are the chassis's size in the design's width, so they turn
+/// about their own axles; the body and cabin sit on them as they would on the design's own.
+Parts OnChassis(const Design& d, const Design& chassis) {
+    Design look = d;
+    look.wheelRadius = chassis.wheelRadius;
+    look.wheelBase = chassis.wheelBase;
+    Parts own = PartsOf(look);
+    Parts p = PartsOf(chassis);
+    const Vec3 lift = own.bodyAt - p.bodyAt;
+    p.lift = lift.y;
+    p.near.cabin = own.near.cabin;
+    p.far.cabin = own.far.cabin;
+    p.near.body = Shifted(own.near.body, lift);
+    p.far.body = Shifted(own.far.body, lift);
+    p.near.wheel = own.near.wheel;
+    p.far.wheel = own.far.wheel;
+    return p;
+}
+
+/// A model of `d`, on `chassis` when given (see OnChassis). Its meshes are built with its
+/// first car, so the garage's thirty looks cost nothing until one is shown.
+engine::Template MakeModel(const Design& d, const Design* chassis = nullptr) {
+    struct Built {
+        Parts parts;
+        CarMeshes hull;  // the shapes the parts collide with, when they differ from what is drawn
+    };
+    auto built = std::make_shared<std::optional<Built>>();
+    const std::optional<Design> under = chassis ? std::optional<Design>(*chassis) : std::nullopt;
+    return engine::Template{[design = d, under, built](engine::Engine& e) -> engine::GameObject& {
+        if (!*built)
+            *built = Built{under ? OnChassis(design, *under) : PartsOf(design),
+                           under ? BuildMeshes(*under, 2, 12) : CarMeshes{}};
+        const Parts& parts = (*built)->parts;
+        const CarMeshes& hull = (*built)->hull;
         engine::GameObject& model = e.CreateObject(std::string("CarModel ") + design.name);
-        const float axle = design.wheelRadius;
-        engine::GameObject& body = Child(e, model, "Body", {0, axle + design.body.y * 0.5f, 0});
-        auto add = [](engine::GameObject& o, const engine::MeshPtr& mesh,
-                      const engine::MeshPtr& farMesh) -> engine::MeshRenderer& {
-            engine::MeshRenderer& r = AddMesh(o, mesh, VertexColours());
+        auto add = [](engine::GameObject& o, const engine::MeshPtr& mesh, const engine::MeshPtr& farMesh,
+                      const engine::MeshPtr& shape) -> engine::MeshRenderer& {
+            engine::MeshRenderer& r = AddMesh(o, shape ? shape : mesh, VertexColours());
+            if (shape) r.mesh = mesh;
             r.farMesh = farMesh;
             r.farDistance = kFarCar;
             return r;
         };
-        engine::MeshRenderer& bodyRenderer = add(body, near.body, far.body);
-        engine::GameObject& cabin = Child(
-            e, body, "Cabin", {0, design.body.y * 0.5f + design.cabin.y * 0.5f - 0.05f, design.cabinOffset});
-        add(cabin, near.cabin, far.cabin);
-        const float x = design.body.x * 0.5f - design.wheelWidth * 0.3f;
+        engine::GameObject& body = Child(e, model, "Body", parts.bodyAt);
+        engine::MeshRenderer& bodyRenderer = add(body, parts.near.body, parts.far.body, hull.body);
+        // The cabin sits on the drawn body.
+        const float bodyTop = design.body.y * 0.5f + parts.lift;
+        engine::GameObject& cabin =
+            Child(e, body, "Cabin", {0, bodyTop + design.cabin.y * 0.5f - 0.05f, design.cabinOffset});
+        add(cabin, parts.near.cabin, parts.far.cabin, nullptr);
         auto wheel = [&](const char* name, float sx, float sz) -> engine::GameObject& {
-            engine::GameObject& w = Child(e, model, name, {sx * x, axle, sz * design.wheelBase});
-            add(w, near.wheel, far.wheel);
+            engine::GameObject& w =
+                Child(e, model, name, {sx * parts.wheelX, parts.axle, sz * parts.wheelBase});
+            add(w, parts.near.wheel, parts.far.wheel, hull.wheel);
             return w;
         };
         auto& info = body.AddComponent<game::CarInfo>();
@@ -179,9 +241,12 @@ engine::Template CarModels::PlayerLook(int item) {
     static std::map<int, engine::Template> looks;
     item = std::clamp(item, 0, game::Garage::ITEMS - 1);
     if (auto it = looks.find(item); it != looks.end()) return it->second;
-    Design d = *GarageDesign(game::Garage::DesignOf(item));
+    const Design* design = GarageDesign(game::Garage::DesignOf(item));
+    Design d = *design;
     d.paint = PaintColour(game::Garage::PaintOf(item));
-    return looks.emplace(item, MakeModel(d)).first->second;
+    // Every look stands on the coupe's chassis, so a wreck breaks into the same pieces
+    // whatever the car looks like.
+    return looks.emplace(item, MakeModel(d, design == &kCoupe ? nullptr : &kCoupe)).first->second;
 }
 
 const char* CarModels::DesignName(int design) {

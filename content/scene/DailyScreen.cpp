@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scene/DailyLauncher.h"
+#include "content/scene/GameIcons.h"
 #include "content/scene/Palette.h"
 #include "content/scene/ScreenKit.h"
 #include "content/scene/Screens.h"
@@ -15,7 +16,6 @@
 namespace content {
 
 using engine::GameObject;
-using engine::Icon;
 using engine::Vec4;
 namespace K = ScreenKit;
 
@@ -50,7 +50,7 @@ void DailyScreen::Build(engine::Engine& e, const LevelScreens& screens, int dail
     root.SetTag(DAILY_SCREEN_TAG);
     auto& launcher = root.AddComponent<DailyLauncher>();
     engine::Button& button = K::AddButton(e, *screens.startPanel, "Daily", {0.5f, 1}, {236, 76}, {124, -232},
-                                          Palette::BUTTON_WARN, Icon::Star, "DAILY");
+                                          Palette::BUTTON_WARN, GameIcon::Star, "DAILY");
     button.key = engine::InputKey::Daily;
     button.Object().SetTag(DAILY_BUTTON_TAG);
     launcher._button = &button;

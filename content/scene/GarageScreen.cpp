@@ -4,6 +4,7 @@
 
 #include "content/scene/CarFactory.h"
 #include "content/scene/CarModels.h"
+#include "content/scene/GameIcons.h"
 #include "content/scene/Palette.h"
 #include "content/scene/ScreenKit.h"
 #include "content/scene/Screens.h"
@@ -18,7 +19,6 @@
 namespace content {
 
 using engine::GameObject;
-using engine::Icon;
 using engine::InputKey;
 using engine::Sprite;
 using engine::Vec2;
@@ -42,24 +42,26 @@ engine::Button& KeyButton(engine::Engine& e, GameObject& parent, const char* nam
     return b;
 }
 
+/// The top card stands below the HUD's level badge and progress bar, and right of the
+/// settings button, which stays above every screen.
 void BuildTopCard(engine::Engine& e, GameObject& panel, game::GaragePanel& garage) {
-    GameObject& card = K::Placed(e, panel, "Top", {0.5f, 0}, {480, 430}, {0, 20});
+    GameObject& card = K::Placed(e, panel, "Top", {0.5f, 0}, {430, 430}, {25, 100});
     K::AddImage(card, Sprite::Solid(), Palette::PANEL, 28);
     K::AddText(K::Placed(e, card, "Title", {0.5f, 0}, {440, 70}, {0, 20}), "GARAGE", 50, Palette::ACCENT);
 
     GameObject& coins = K::Placed(e, card, "Coins", {0.5f, 0}, {220, 56}, {0, 98});
     K::AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 28);
-    K::AddImage(K::Placed(e, coins, "Coin", {0, 0.5f}, {42, 42}, {8, 0}), Sprite::FromIcon(Icon::Coin),
+    K::AddImage(K::Placed(e, coins, "Coin", {0, 0.5f}, {42, 42}, {8, 0}), Sprite::FromIcon(GameIcon::Coin),
                 Vec4(1));
     GameObject& total = K::Node(e, coins, "Total");
     K::RectOf(total).Stretch({0, 0}, {1, 1}, Vec4(58, 0, 14, 0));
     garage._coinsText = &K::AddText(total, "0", 34, Palette::ACCENT);
 
     garage._prevBtn =
-        &K::AddButton(e, card, "Previous", {0, 0}, {80, 80}, {20, 172}, Palette::BUTTON, Icon::ArrowLeft);
+        &K::AddButton(e, card, "Previous", {0, 0}, {80, 80}, {20, 172}, Palette::BUTTON, GameIcon::ArrowLeft);
     garage._prevBtn->key = InputKey::Left;
     garage._nextBtn =
-        &K::AddButton(e, card, "Next", {1, 0}, {80, 80}, {-20, 172}, Palette::BUTTON, Icon::ArrowRight);
+        &K::AddButton(e, card, "Next", {1, 0}, {80, 80}, {-20, 172}, Palette::BUTTON, GameIcon::ArrowRight);
     garage._nextBtn->key = InputKey::Right;
     garage._nameText = &K::AddText(K::Placed(e, card, "Design", {0.5f, 0}, {260, 80}, {0, 172}), "COUPE", 44);
 
@@ -82,15 +84,15 @@ void BuildTopCard(engine::Engine& e, GameObject& panel, game::GaragePanel& garag
 void BuildBottomCard(engine::Engine& e, GameObject& panel, game::GaragePanel& garage) {
     GameObject& card = K::Placed(e, panel, "Bottom", {0.5f, 1}, {480, 200}, {0, -20});
     K::AddImage(card, Sprite::Solid(), Palette::PANEL, 28);
-    engine::Button& act =
-        K::AddButton(e, card, "Action", {0.5f, 0}, {340, 90}, {0, 18}, Palette::BUTTON_GO, Icon::Coin, "BUY");
+    engine::Button& act = K::AddButton(e, card, "Action", {0.5f, 0}, {340, 90}, {0, 18}, Palette::BUTTON_GO,
+                                       GameIcon::Coin, "BUY");
     act.key = InputKey::Confirm;
     garage._actionBtn = &act;
     garage._actionImage = act.Object().GetComponent<engine::Image>();
     if (GameObject* label = ChildNamed(act.Object(), "Label"))
         garage._actionText = label->GetComponent<engine::Text>();
-    engine::Button& back =
-        K::AddButton(e, card, "Back", {0.5f, 1}, {240, 70}, {0, -16}, Palette::BUTTON, Icon::Close, "BACK");
+    engine::Button& back = K::AddButton(e, card, "Back", {0.5f, 1}, {240, 70}, {0, -16}, Palette::BUTTON,
+                                        GameIcon::Close, "BACK");
     back.key = InputKey::Garage;
     garage._closeBtn = &back;
 }
@@ -131,7 +133,7 @@ void GarageScreen::Build(engine::Engine& e, const LevelScreens& screens, GameObj
 
     // The start screen's way in, beside the daily track's, just above the start button.
     engine::Button& open = K::AddButton(e, *screens.startPanel, "Garage", {0.5f, 1}, {236, 76}, {-124, -232},
-                                        Palette::BUTTON, Icon::Car, "GARAGE");
+                                        Palette::BUTTON, GameIcon::Car, "GARAGE");
     open.key = InputKey::Garage;
     open.Object().SetTag(GARAGE_BUTTON_TAG);
     garage._openBtn = &open;

@@ -1,5 +1,6 @@
 #include "content/scene/PauseScreen.h"
 
+#include "content/scene/GameIcons.h"
 #include "content/scene/Palette.h"
 #include "content/scene/ScreenKit.h"
 #include "content/scene/Screens.h"
@@ -13,7 +14,6 @@
 namespace content {
 
 using engine::GameObject;
-using engine::Icon;
 using engine::InputKey;
 namespace K = ScreenKit;
 
@@ -27,8 +27,8 @@ void PauseScreen::Build(engine::Engine& e, GameObject& hud, const LevelScreens& 
         if (zone) card._zones.emplace_back(zone->Object().GetComponent<engine::TouchZone>());
 
     // Top right, below the coin counter, away from the settings column on the left.
-    engine::Button& pause =
-        K::AddButton(e, hud, "Pause", {1, 0}, {60, 60}, {-14, 160}, engine::Vec4(0, 0, 0, 0.4f), Icon::Pause);
+    engine::Button& pause = K::AddButton(e, hud, "Pause", {1, 0}, {60, 60}, {-14, 160},
+                                         engine::Vec4(0, 0, 0, 0.4f), GameIcon::Pause);
     pause.key = InputKey::Pause;
     pause.Object().SetTag(PAUSE_BUTTON_TAG);
     pause.Object().SetActive(false);
@@ -39,11 +39,11 @@ void PauseScreen::Build(engine::Engine& e, GameObject& hud, const LevelScreens& 
     GameObject& body = *panel.Children().back();
     K::AddText(K::Placed(e, body, "Tip", {0.5f, 0}, {340, 50}, {0, 110}), "The race waits for you.", 28);
     engine::Button& resume = K::AddButton(e, body, "Resume", {0.5f, 0}, {300, 90}, {0, 180},
-                                          Palette::BUTTON_GO, Icon::Play, "RESUME");
+                                          Palette::BUTTON_GO, GameIcon::Play, "RESUME");
     resume.key = InputKey::Pause;
     card._resumeBtn = &resume;
     engine::Button& restart = K::AddButton(e, body, "Restart", {0.5f, 1}, {300, 90}, {0, -40},
-                                           Palette::BUTTON, Icon::Restart, "RESTART");
+                                           Palette::BUTTON, GameIcon::Restart, "RESTART");
     restart.key = InputKey::Restart;
     card._restartBtn = &restart;
     panel.SetTag(PAUSE_PANEL_TAG);

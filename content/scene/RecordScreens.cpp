@@ -1,5 +1,6 @@
 #include "content/scene/RecordScreens.h"
 
+#include "content/scene/GameIcons.h"
 #include "content/scene/Palette.h"
 #include "content/scene/ScreenKit.h"
 #include "content/scene/Screens.h"
@@ -14,7 +15,6 @@
 namespace content {
 
 using engine::GameObject;
-using engine::Icon;
 using engine::Sprite;
 using engine::Vec2;
 using engine::Vec4;
@@ -49,9 +49,9 @@ void BuildFinish(engine::Engine& e, GameObject& card, game::RaceTally& tally,
         const Vec2 at{(static_cast<float>(i) - 1.f) * kStarGap,
                       i == 1 ? -8.f : 6.f};  // the middle one stands higher
         GameObject& slot = K::Placed(e, row, "Slot", {0.5f, 0.5f}, {84, 84}, at);
-        K::AddImage(slot, Sprite::FromIcon(Icon::Star), Vec4(1, 1, 1, 0.18f));
+        K::AddImage(slot, Sprite::FromIcon(GameIcon::Star), Vec4(1, 1, 1, 0.18f));
         GameObject& star = K::Placed(e, slot, "Star", {0.5f, 0.5f}, {84, 84});
-        K::AddImage(star, Sprite::FromIcon(Icon::Star), Palette::ACCENT);
+        K::AddImage(star, Sprite::FromIcon(GameIcon::Star), Palette::ACCENT);
         star.SetActive(false);
         records._slots.emplace_back(&slot);
         records._stars.emplace_back(&star);
@@ -80,7 +80,8 @@ void BuildStart(engine::Engine& e, GameObject& panel, const std::vector<int>& st
     for (int i = 0; i < kSlots; ++i) {
         GameObject& star =
             K::Placed(e, row, "Star", {0.5f, 0.5f}, {40, 40}, {(static_cast<float>(i) - 1.f) * 44.f, 0});
-        records._stars.emplace_back(&K::AddImage(star, Sprite::FromIcon(Icon::Star), Vec4(1, 1, 1, 0.22f)));
+        records._stars.emplace_back(
+            &K::AddImage(star, Sprite::FromIcon(GameIcon::Star), Vec4(1, 1, 1, 0.22f)));
     }
     records._bestText = &K::AddText(K::Placed(e, panel, "Best", {0.5f, 0.2f}, {180, 40}, {84, 150}), "", 28,
                                     Vec4(1, 1, 1, 0.85f));

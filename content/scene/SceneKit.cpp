@@ -1,5 +1,6 @@
 #include "content/scene/SceneKit.h"
 
+#include "engine/core/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace content {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/Material.h"
 
 namespace engine {

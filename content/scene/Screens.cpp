@@ -1,5 +1,6 @@
 #include "content/scene/Screens.h"
 
+#include "content/scene/GameIcons.h"
 #include "content/scene/ScreenKit.h"
 
 #include <cmath>
@@ -35,7 +36,6 @@
 namespace content {
 
 using engine::GameObject;
-using engine::Icon;
 using engine::Sprite;
 using engine::Vec2;
 using engine::Vec4;
@@ -100,14 +100,15 @@ GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) 
     slider.backgroundColor = Vec4(0, 0, 0, 0.45f);
     panel._progressSlider = &bar;
     GameObject& flag = Placed(e, bar, "Flag", {1, 0.5f}, {34, 34}, {30, 0});
-    AddImage(flag, Sprite::FromIcon(Icon::Flag), Palette::TEXT);
+    AddImage(flag, Sprite::FromIcon(GameIcon::Flag), Palette::TEXT);
     GameObject& level = Placed(e, hud, "LevelCounter", {0.5f, 0}, {56, 56}, {-150, 25});
-    AddImage(level, Sprite::FromIcon(Icon::Circle), Palette::BUTTON);
+    AddImage(level, Sprite::FromIcon(GameIcon::Circle), Palette::BUTTON);
     panel._progressBarlevelCounter = &AddText(Filled(e, level, "Number"), "1", 30);
 
     GameObject& coins = Placed(e, hud, "DriftPoints", {1, 0}, {150, 52}, {-14, 96});
     AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.4f), 26);
-    AddImage(Placed(e, coins, "Coin", {0, 0.5f}, {40, 40}, {8, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
+    AddImage(Placed(e, coins, "Coin", {0, 0.5f}, {40, 40}, {8, 0}), Sprite::FromIcon(GameIcon::Coin),
+             Vec4(1));
     GameObject& count = Node(e, coins, "Count");
     RectOf(count).Stretch({0, 0}, {1, 1}, Vec4(52, 0, 12, 0));
     panel._driftPoints = &AddText(count, "0", 32, Palette::ACCENT);
@@ -115,22 +116,22 @@ GameObject& BuildHud(engine::Engine& e, float popupHideTime, LevelScreens& out) 
     panel._driftPointsPanel = &coins;
 
     engine::Button& gear =
-        AddButton(e, hud, "Settings", {0, 0}, {60, 60}, {14, 90}, Vec4(0, 0, 0, 0.4f), Icon::Gear);
+        AddButton(e, hud, "Settings", {0, 0}, {60, 60}, {14, 90}, Vec4(0, 0, 0, 0.4f), GameIcon::Gear);
     gear.Object().SetTag(Screens::SETTINGS_BUTTON_TAG);
     panel._settings = &gear;
     GameObject& group = Node(e, hud, "SettingsButtons");
     RectOf(group).Stretch();
     group.transform.SetLocalPosition({-120, 0, 0});  // hidden off the left edge until shown
     panel._restartBtn =
-        &AddButton(e, group, "Restart", {0, 0}, {60, 60}, {14, 166}, Palette::BUTTON, Icon::Restart);
-    panel._vibroBtn =
-        &AddButton(e, group, "Vibration", {0, 0}, {60, 60}, {14, 236}, Palette::BUTTON, Icon::VibrationOn);
+        &AddButton(e, group, "Restart", {0, 0}, {60, 60}, {14, 166}, Palette::BUTTON, GameIcon::Restart);
+    panel._vibroBtn = &AddButton(e, group, "Vibration", {0, 0}, {60, 60}, {14, 236}, Palette::BUTTON,
+                                 GameIcon::VibrationOn);
     panel._soundBtn =
-        &AddButton(e, group, "Sound", {0, 0}, {60, 60}, {14, 306}, Palette::BUTTON, Icon::SpeakerOn);
-    panel._soundOn = Sprite::FromIcon(Icon::SpeakerOn);
-    panel._soundOff = Sprite::FromIcon(Icon::SpeakerOff);
-    panel._vibroOn = Sprite::FromIcon(Icon::VibrationOn);
-    panel._vibroOff = Sprite::FromIcon(Icon::VibrationOff);
+        &AddButton(e, group, "Sound", {0, 0}, {60, 60}, {14, 306}, Palette::BUTTON, GameIcon::SpeakerOn);
+    panel._soundOn = Sprite::FromIcon(GameIcon::SpeakerOn);
+    panel._soundOff = Sprite::FromIcon(GameIcon::SpeakerOff);
+    panel._vibroOn = Sprite::FromIcon(GameIcon::VibrationOn);
+    panel._vibroOff = Sprite::FromIcon(GameIcon::VibrationOff);
     auto& animator = hud.AddComponent<engine::Animator>();
     animator.WhileBool(game::Constants::Animations::SETTINGS_SHOW, Slide("SettingsShow", -120, 0),
                        Slide("SettingsHide", 0, -120));
@@ -162,12 +163,13 @@ GameObject& BuildStart(engine::Engine& e) {
         &AddText(Placed(e, panel, "Level", {0.5f, 0.2f}, {360, 100}), "LEVEL 1", 80, Palette::TEXT);
     GameObject& coins = Placed(e, panel, "Coins", {0.5f, 0.2f}, {240, 60}, {0, 92});
     AddImage(coins, Sprite::Solid(), Vec4(0, 0, 0, 0.45f), 32);
-    AddImage(Placed(e, coins, "Coin", {0, 0.5f}, {48, 48}, {10, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
+    AddImage(Placed(e, coins, "Coin", {0, 0.5f}, {48, 48}, {10, 0}), Sprite::FromIcon(GameIcon::Coin),
+             Vec4(1));
     GameObject& total = Node(e, coins, "Total");
     RectOf(total).Stretch({0, 0}, {1, 1}, Vec4(64, 0, 16, 0));
     start._totalCoins = &AddText(total, "100", 38, Palette::ACCENT);
     start._startBtn = &AddButton(e, panel, "StartButton", {0.5f, 1}, {300, 96}, {0, -110}, Palette::BUTTON_GO,
-                                 Icon::Play, "START");
+                                 GameIcon::Play, "START");
     start._startBtn->key = engine::InputKey::Confirm;
     // Below the settings column when it slides in.
     GameObject& helpBox = Placed(e, panel, "Help", {0.5f, 0.475f}, {440, 170});
@@ -186,12 +188,12 @@ GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vecto
     GameObject& finishPanel = Dialog(e, finishRoot, "FinishPanel", "FINISHED!", Palette::ACCENT);
     GameObject& card = *finishPanel.Children().back();
     GameObject& won = Placed(e, card, "Won", {0.5f, 0}, {300, 90}, {0, 150});
-    AddImage(Placed(e, won, "Coin", {0, 0.5f}, {70, 70}, {10, 0}), Sprite::FromIcon(Icon::Coin), Vec4(1));
+    AddImage(Placed(e, won, "Coin", {0, 0.5f}, {70, 70}, {10, 0}), Sprite::FromIcon(GameIcon::Coin), Vec4(1));
     GameObject& wonText = Node(e, won, "Amount");
     RectOf(wonText).Stretch({0, 0}, {1, 1}, Vec4(90, 0, 0, 0));
     finish._wonCoins = &AddText(wonText, "+0", 64, Palette::ACCENT);
     finish._continueBtn = &AddButton(e, card, "Continue", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON_GO,
-                                     Icon::ArrowRight, "NEXT");
+                                     GameIcon::ArrowRight, "NEXT");
     finish._continueBtn->key = engine::InputKey::Confirm;
     finishPanel.SetTag(Screens::FINISH_PANEL_TAG);
     finish._finishDialog = &finishPanel;
@@ -208,7 +210,7 @@ GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vecto
                          CrashCoach::Advice(CrashCoach::Cause::None), 28);
     coach.tip->lineSpacing = 1.15f;
     lose._restartBtn = &AddButton(e, loseCard, "Retry", {0.5f, 1}, {300, 90}, {0, -40}, Palette::BUTTON,
-                                  Icon::Restart, "RETRY");
+                                  GameIcon::Restart, "RETRY");
     lose._restartBtn->key = engine::InputKey::Confirm;
     // The dialog shows at the crash; its card, which carries the screen's tag, a moment later.
     auto& intro = losePanel.AddComponent<CardIntro>();
@@ -264,7 +266,7 @@ GameObject& Screens::BuildHint(engine::Engine& e, int hintId, GameObject*& hand)
     hand = nullptr;
     if (hintId == 2) {
         hand = &Placed(e, root, "Hand", {0.75f, 0.68f}, {130, 130});
-        AddImage(*hand, Sprite::FromIcon(Icon::Hand), Vec4(1));
+        AddImage(*hand, Sprite::FromIcon(GameIcon::Hand), Vec4(1));
         hand->SetActive(false);
     }
     return root;

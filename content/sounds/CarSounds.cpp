@@ -120,8 +120,8 @@ Signal ComposeBrake() {
     return brake;
 }
 
-Signal ComposeExplosion() {
-    constexpr float kLength = kExplosionSeconds;
+Signal ComposeExplode() {
+    constexpr float kLength = kExplodeSeconds;
     constexpr float kRate = static_cast<float>(Signal::kDefaultRate);
     Signal blast(kLength);
 

@@ -1,6 +1,7 @@
 #include "content/sounds/GameSounds.h"
 
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -21,26 +22,38 @@ constexpr bool kThreads = true;
 constexpr bool kThreads = false;
 #endif
 
+// The clips in three shares, one thread each: the menu music alone takes longer than all
+// the others together, so it has a thread to itself.
+enum class Share { Music, Jingles, Car };
+
 struct Recipe {
     const char* name;
     engine::AudioClipPtr GameSounds::*clip;
     float seconds;
     int rate;
     engine::Signal (*compose)();
+    Share share;
 };
 
 constexpr int kRate = engine::Signal::kDefaultRate;
 constexpr Recipe kRecipes[] = {
-    {"engine", &GameSounds::engine, kEngineLoopSeconds, kRate, ComposeEngineLoop},
-    {"drift", &GameSounds::drift, kDriftLoopSeconds, kRate, ComposeDriftLoop},
-    {"brake", &GameSounds::brake, kBrakeSeconds, kRate, ComposeBrake},
-    {"explosion", &GameSounds::explosion, kExplosionSeconds, kRate, ComposeExplosion},
-    {"hit", &GameSounds::hit, kHitSeconds, kRate, ComposeHit},
-    {"music", &GameSounds::music, kMusicSeconds, kMusicRate, ComposeMenuMusic},
-    {"win", &GameSounds::win, kWinSeconds, kRate, ComposeWinJingle},
-    {"click", &GameSounds::click, kClickSeconds, kRate, ComposeClick},
-    {"cheer", &GameSounds::cheer, kCheerSeconds, kRate, ComposeFinishCheer},
+    {"engine", &GameSounds::engine, kEngineLoopSeconds, kRate, ComposeEngineLoop, Share::Car},
+    {"drift", &GameSounds::drift, kDriftLoopSeconds, kRate, ComposeDriftLoop, Share::Car},
+    {"brake", &GameSounds::brake, kBrakeSeconds, kRate, ComposeBrake, Share::Car},
+    {"explode", &GameSounds::explode, kExplodeSeconds, kRate, ComposeExplode, Share::Car},
+    {"hit", &GameSounds::hit, kHitSeconds, kRate, ComposeHit, Share::Jingles},
+    {"music", &GameSounds::music, kMusicSeconds, kMusicRate, ComposeMenuMusic, Share::Music},
+    {"win", &GameSounds::win, kWinSeconds, kRate, ComposeWinJingle, Share::Jingles},
+    {"click", &GameSounds::click, kClickSeconds, kRate, ComposeClick, Share::Jingles},
+    {"cheer", &GameSounds::cheer, kCheerSeconds, kRate, ComposeFinishCheer, Share::Jingles},
 };
+constexpr bool EachClipHasOneRecipe() {
+    for (size_t i = 0; i < std::size(kRecipes); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (kRecipes[i].clip == kRecipes[j].clip) return false;
+    return std::size(kRecipes) * sizeof(engine::AudioClipPtr) == sizeof(GameSounds);
+}
+static_assert(EachClipHasOneRecipe(), "every clip of GameSounds has one recipe");
 
 GameSounds DeferredSounds() {
     GameSounds s;
@@ -57,21 +70,12 @@ GameSounds DeferredSounds() {
     return s;
 }
 
-// The clips in three shares, one thread each: the menu music alone takes longer than all
-// the others together, so it has a thread to itself.
-void ComposeMusic(const GameSounds& s) {
-    s.music->Realize();
+void ComposeShare(const GameSounds& s, Share share) {
+    for (const Recipe& r : kRecipes)
+        if (r.share == share) (s.*r.clip)->Realize();
 }
 
-void ComposeJingles(const GameSounds& s) {
-    for (auto clip : {s.win, s.click, s.hit, s.cheer}) clip->Realize();
-}
-
-void ComposeCar(const GameSounds& s) {
-    for (auto clip : {s.engine, s.drift, s.brake, s.explosion}) clip->Realize();
-}
-
-constexpr void (*kShares[])(const GameSounds&) = {ComposeMusic, ComposeJingles, ComposeCar};
+constexpr Share kShares[] = {Share::Music, Share::Jingles, Share::Car};
 
 // Starts every share on a thread of its own; a share that gets no thread is composed
 // here and now.
@@ -80,12 +84,12 @@ std::vector<std::thread> StartShares(const GameSounds& s) {
     for (auto share : kShares) {
         if (kThreads) {
             try {
-                workers.emplace_back(share, std::cref(s));
+                workers.emplace_back(ComposeShare, std::cref(s), share);
                 continue;
             } catch (const std::system_error&) {
             }
         }
-        share(s);
+        ComposeShare(s, share);
     }
     return workers;
 }
@@ -114,6 +118,22 @@ Composition& TheComposition() {
 }
 
 }  // namespace
+
+CarSounds CarSoundsOf(const GameSounds& sounds) {
+    return CarSounds{
+        .engine = sounds.engine,
+        .drift = sounds.drift,
+        .brake = sounds.brake,
+        .explode = sounds.explode,
+        .hit = sounds.hit,
+    };
+}
+
+std::vector<engine::AudioClipPtr> AllClips(const GameSounds& sounds) {
+    std::vector<engine::AudioClipPtr> clips;
+    for (const Recipe& r : kRecipes) clips.push_back(sounds.*r.clip);
+    return clips;
+}
 
 GameSounds ComposeGameSounds() {
     GameSounds s = DeferredSounds();

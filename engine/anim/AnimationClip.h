@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Fadeable.h"
 #include "engine/core/Math.h"
 
 namespace engine {

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -17,21 +16,5 @@ struct Mesh {
     std::vector<uint32_t> indices;  ///< three per triangle
 };
 using MeshPtr = std::shared_ptr<const Mesh>;
-
-/// Holds the mesh of an object; the mesh renderer draws it and a convex mesh collider
-/// without a mesh of its own is built from it.
-class MeshFilter : public Component {
-public:
-    MeshPtr mesh;
-};
-
-/// Anything whose opacity can be read and set (materials, interface images and text);
-/// animations fade through it.
-class Fadeable {
-public:
-    virtual ~Fadeable() = default;
-    virtual float Alpha() const = 0;
-    virtual void SetAlpha(float alpha) = 0;
-};
 
 }  // namespace engine

@@ -43,6 +43,13 @@ uint64_t Transform::ChangeStamp() const {
     return s;
 }
 
+uint64_t Transform::ChangeStampBelow(const Transform& ancestor) const {
+    if (this == &ancestor) return 0;
+    uint64_t s = _stamp;
+    for (const Transform* p = _parent; p && p != &ancestor; p = p->_parent) s = std::max(s, p->_stamp);
+    return s;
+}
+
 Vec3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }

@@ -75,6 +75,10 @@ public:
     /// Increases whenever this transform or any ancestor is changed by a setter.
     /// Physics uses it to tell which objects code has moved.
     uint64_t ChangeStamp() const;
+    /// The newest change stamp of this transform and its ancestors below `ancestor` (all of
+    /// them when it is not one; 0 for `ancestor` itself): what a pose relative to
+    /// `ancestor` follows.
+    uint64_t ChangeStampBelow(const Transform& ancestor) const;
 
     /// The newest change stamp of any transform (a transform changed since a stamp was
     /// read when this is larger).

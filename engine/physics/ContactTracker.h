@@ -27,13 +27,12 @@ public:
     /// callbacks: exits first, then entries and stays, each in the colliders' creation
     /// order.
     void Update(btDispatcher& dispatcher, const PhysicsWorldImpl& world);
-    /// Room for this many touching pairs before the lists have to grow: a level's cars,
-    /// walls and triggers fit, so the first crowded moments of a race allocate nothing.
-    static constexpr size_t kFirstCapacity = 512;
-    ContactTracker() {
-        _touching.reserve(kFirstCapacity);
-        _current.reserve(kFirstCapacity);
-        _events.reserve(kFirstCapacity);
+    /// Room for `capacity` touching pairs before the lists have to grow, so the first
+    /// crowded moments of a scene allocate nothing (PhysicsSettings::contacts).
+    explicit ContactTracker(size_t capacity) {
+        _touching.reserve(capacity);
+        _current.reserve(capacity);
+        _events.reserve(capacity);
     }
     /// Drops every pair of a collider that leaves the world; no exit is sent.
     void Forget(uint64_t serial);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {

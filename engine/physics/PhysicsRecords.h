@@ -45,6 +45,9 @@ struct ColliderRecord {
     bool settled = false;    ///< a physics step has seen it; later moves are code moves
     uint64_t stamp = 0;      ///< transform change stamp when the pose was last written
     btTransform pose;        ///< last pose written: world, or relative to the owner's body
+    /// For a collider of a body: the change stamp of the transforms between it and the body
+    /// when `pose` was written, which is all the pose within the body follows.
+    uint64_t inBodyStamp = 0;
 
     bool DynamicSide() const { return owner != nullptr || kinematic; }
 };

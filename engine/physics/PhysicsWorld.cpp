@@ -8,7 +8,8 @@
 
 namespace engine {
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<PhysicsWorldImpl>()) {}
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
+    : _impl(std::make_unique<PhysicsWorldImpl>(settings)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::PhysicsStep(Engine&, float dt) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ public:
     /// Every layer except layer 2, which rays ignore unless asked for.
     static constexpr uint32_t kDefaultRaycastMask = ~(1u << 2);
 
-    PhysicsWorld();
+    explicit PhysicsWorld(const PhysicsSettings& settings = {});
     ~PhysicsWorld() override;
 
     void PhysicsStep(Engine& engine, float dt) override;

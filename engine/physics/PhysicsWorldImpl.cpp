@@ -27,8 +27,6 @@ constexpr float kMinMass = 1e-4f;
 constexpr float kMinScale = 1e-4f;
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 constexpr float kBoundsPrediction = 0.5f;  // measured: a level steps about a fifth faster
-constexpr size_t kFirstColliders = 1024;   // a level with its cars and hooks fits
-constexpr size_t kSpareRecords = 32;       // hooks join the world at their first throw
 
 // Bullet makes and drops small records all through a race (tree nodes as things start and
 // stop moving, the pair records of compound shapes as cars meet, the objects of hooks); its
@@ -148,13 +146,13 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
                              *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
 }
 
-PhysicsWorldImpl::PhysicsWorldImpl() {
+PhysicsWorldImpl::PhysicsWorldImpl(const PhysicsSettings& s) : settings(s), contacts(s.contacts) {
     for (uint32_t& row : layerRows) row = ~0u;
-    colliders.reserve(kFirstColliders);
-    spareRecords.reserve(kFirstColliders);
+    colliders.reserve(settings.colliders);
+    spareRecords.reserve(settings.colliders);
     touched.reserve(Engine::kFirstTouched);
-    movedBodies.reserve(kFirstColliders);
-    movedColliders.reserve(kFirstColliders);
+    movedBodies.reserve(settings.colliders);
+    movedColliders.reserve(settings.colliders);
     world.setGravity(btVector3(0.f, -9.81f, 0.f));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders sleep and keep their bounds; only what moves is updated, and the
@@ -401,6 +399,7 @@ void PhysicsWorldImpl::RebuildCompound(BodyRecord& b) {
         r.childIndex = static_cast<int>(i);
         r.pose = PoseInBody(r, b);
         r.stamp = r.collider->GetTransform().ChangeStamp();
+        r.inBodyStamp = r.collider->GetTransform().ChangeStampBelow(b.object->transform);
         compound->addChildShape(r.pose, r.shape.get());
         b.layerBits |= 1u << (r.layer & 31);
     }
@@ -459,15 +458,7 @@ void PhysicsWorldImpl::Sync(bool step) {
     // the last one has nothing to write (bots cast several rays in a row).
     if (!step && !refilter && !boundsStale && Transform::LatestStamp() == syncedStamp) return;
     if (refilter) {
-        refilter = false;
-        for (auto& r : colliders)
-            if (r->object) {
-                world.removeCollisionObject(r->object.get());
-                r->object.reset();
-                AddStandalone(*r);
-            }
-        for (auto& b : bodies) RebuildCompound(*b);
-        SweepAll(step);
+        RefilterAll(step);
     } else if (step || boundsStale || !engine) {
         // After a step every body has moved, and what rides on them: one pass over the
         // records costs less than walking down from everything that moved.
@@ -476,6 +467,20 @@ void PhysicsWorldImpl::Sync(bool step) {
         SyncMoved();
     }
     syncedStamp = Transform::LatestStamp();
+}
+
+void PhysicsWorldImpl::RefilterAll(bool step) {
+    // The layer matrix changed: every collision object enters the world again, so that
+    // every pair is judged by the new rows.
+    refilter = false;
+    for (auto& r : colliders)
+        if (r->object) {
+            world.removeCollisionObject(r->object.get());
+            r->object.reset();
+            AddStandalone(*r);
+        }
+    for (auto& b : bodies) RebuildCompound(*b);
+    SweepAll(step);
 }
 
 void PhysicsWorldImpl::SweepAll(bool step) {
@@ -543,59 +548,74 @@ void PhysicsWorldImpl::SyncBody(BodyRecord& b, bool step) {
 }
 
 void PhysicsWorldImpl::SyncCollider(ColliderRecord& r, bool step) {
-    Collider& c = *r.collider;
-    const Transform& t = c.GetTransform();
-    if (step) {
-        if (!c.HasShape(r.desc) || c.isTrigger != r.trigger || c.Object().Layer() != r.layer) {
-            r.desc = c.Shape();
-            r.trigger = c.isTrigger;
-            r.layer = c.Object().Layer();
-            r.scale = AbsScale(t);
-            Rebuild(r);
-            r.settled = true;
-            return;
-        }
-    }
-    uint64_t stamp = t.ChangeStamp();
+    if (step && RebuildChangedShape(r)) return;
+    const uint64_t stamp = r.collider->GetTransform().ChangeStamp();
     if (stamp != r.stamp) {
         r.stamp = stamp;
-        Vec3 scale = AbsScale(t);
-        if (!Near(scale, r.scale, 1e-6f)) {
-            r.scale = scale;
-            Rebuild(r);
-        } else if (r.object) {
-            btTransform pose = ColliderWorldPose(r);
-            if (!SamePose(pose, r.pose)) {
-                if (!r.DynamicSide() && r.settled) {
-                    // A static collider moved by code is kinematic from now on.
-                    world.removeCollisionObject(r.object.get());
-                    r.object.reset();
-                    r.kinematic = true;
-                    AddStandalone(r);
-                } else {
-                    r.pose = pose;
-                    r.object->setWorldTransform(pose);
-                    r.object->setInterpolationWorldTransform(pose);
-                    if (!step || !r.DynamicSide()) world.updateSingleAabb(r.object.get());
-                }
-            }
-        } else if (r.owner && r.childIndex >= 0) {
-            btTransform pose = PoseInBody(r, *r.owner);
-            if (!SamePose(pose, r.pose)) {
-                r.pose = pose;
-                r.owner->compound->updateChildTransform(r.childIndex, pose, true);
-                if (!step) world.updateSingleAabb(r.owner->body.get());
-            }
-        }
+        FollowTransform(r, step);
     }
     if (step) r.settled = true;
 }
 
+bool PhysicsWorldImpl::RebuildChangedShape(ColliderRecord& r) {
+    Collider& c = *r.collider;
+    if (c.HasShape(r.desc) && c.isTrigger == r.trigger && c.Object().Layer() == r.layer) return false;
+    r.desc = c.Shape();
+    r.trigger = c.isTrigger;
+    r.layer = c.Object().Layer();
+    r.scale = AbsScale(c.GetTransform());
+    Rebuild(r);
+    r.settled = true;
+    return true;
+}
+
+void PhysicsWorldImpl::FollowTransform(ColliderRecord& r, bool step) {
+    const Vec3 scale = AbsScale(r.collider->GetTransform());
+    if (!Near(scale, r.scale, 1e-6f)) {
+        r.scale = scale;
+        Rebuild(r);
+    } else if (r.object) {
+        MoveStandalone(r, step);
+    } else if (r.owner && r.childIndex >= 0) {
+        MoveInCompound(r, step);
+    }
+}
+
+void PhysicsWorldImpl::MoveStandalone(ColliderRecord& r, bool step) {
+    const btTransform pose = ColliderWorldPose(r);
+    if (SamePose(pose, r.pose)) return;
+    if (!r.DynamicSide() && r.settled) {
+        // A static collider moved by code is kinematic from now on.
+        world.removeCollisionObject(r.object.get());
+        r.object.reset();
+        r.kinematic = true;
+        AddStandalone(r);
+        return;
+    }
+    r.pose = pose;
+    r.object->setWorldTransform(pose);
+    r.object->setInterpolationWorldTransform(pose);
+    if (!step || !r.DynamicSide()) world.updateSingleAabb(r.object.get());
+}
+
+void PhysicsWorldImpl::MoveInCompound(ColliderRecord& r, bool step) {
+    // When only the body moved (every step, for what rides on a car), the pose within it
+    // stands: nothing to work out.
+    const uint64_t inBody = r.collider->GetTransform().ChangeStampBelow(r.owner->object->transform);
+    if (inBody == r.inBodyStamp) return;
+    r.inBodyStamp = inBody;
+    const btTransform pose = PoseInBody(r, *r.owner);
+    if (SamePose(pose, r.pose)) return;
+    r.pose = pose;
+    r.owner->compound->updateChildTransform(r.childIndex, pose, true);
+    if (!step) world.updateSingleAabb(r.owner->body.get());
+}
+
 void PhysicsWorldImpl::Step(float dt) {
-    // A reserve of records for colliders that join in the middle of play (hooks at their
-    // first throw): a level's load uses it up, the steps before the race fill it again.
-    if (spareRecords.size() < kSpareRecords / 4)
-        while (spareRecords.size() < kSpareRecords)
+    // A reserve of records for colliders that join in the middle of play: a scene's load
+    // uses it up, the steps after it fill it again.
+    if (spareRecords.size() < settings.spareRecords / 4)
+        while (spareRecords.size() < settings.spareRecords)
             spareRecords.push_back(std::make_unique<ColliderRecord>());
     Sync(true);
     for (auto& b : bodies) {

@@ -10,6 +10,7 @@
 
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ struct PairFilter : btOverlapFilterCallback {
 
 /// Owns the Bullet world and a record for every collider and body in it.
 struct PhysicsWorldImpl {
-    PhysicsWorldImpl();
+    explicit PhysicsWorldImpl(const PhysicsSettings& settings);
     ~PhysicsWorldImpl();
     PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
     PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
@@ -50,12 +51,20 @@ struct PhysicsWorldImpl {
     /// Writes what code changed into Bullet. `step`: also rebuilds changed shapes and
     /// settings, and marks new static colliders as settled.
     void Sync(bool step);
+    /// Takes every collision object out of the world and back in, then sweeps.
+    void RefilterAll(bool step);
     void SweepAll(bool step);
     /// Between steps: only the bodies and colliders at or below a transform that changed.
     void SyncMoved();
     void CollectMoved(const GameObject& object);
     void SyncBody(BodyRecord& b, bool step);
     void SyncCollider(ColliderRecord& r, bool step);
+    /// `step` only: builds the collider again if its shape, trigger flag or layer changed.
+    bool RebuildChangedShape(ColliderRecord& r);
+    /// The transform changed: a new scale rebuilds, a new pose moves.
+    void FollowTransform(ColliderRecord& r, bool step);
+    void MoveStandalone(ColliderRecord& r, bool step);
+    void MoveInCompound(ColliderRecord& r, bool step);
     void Step(float dt);
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
                  RaycastHit& hit);
@@ -83,6 +92,7 @@ struct PhysicsWorldImpl {
     btTransform ColliderWorldPose(const ColliderRecord& r) const;
     btTransform PoseInBody(const ColliderRecord& r, const BodyRecord& b) const;
 
+    const PhysicsSettings settings;  // the room the lists make at first
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;

@@ -24,7 +24,7 @@ enum class InputKey {
 /// A finger or the mouse. Positions are in window pixels, origin top left.
 struct PointerEvent {
     enum class Phase { Down, Move, Up };
-    int id = 0;  ///< finger id; the mouse is -1
+    int id = 0;  ///< who presses: a finger, the mouse or a driver (PointerIds)
     Phase phase = Phase::Down;
     Vec2 position{0.f};
 };

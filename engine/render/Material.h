@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Fadeable.h"
 #include "engine/core/Math.h"
 #include "engine/core/Mesh.h"
 

@@ -15,6 +15,7 @@ Material& MeshRenderer::UniqueMaterial() {
 }
 
 MeshPtr MeshRenderer::GetMesh() const {
+    if (mesh) return mesh;
     auto* filter = Object().GetComponent<MeshFilter>();
     return filter ? filter->mesh : nullptr;
 }

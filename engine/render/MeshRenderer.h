@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/Aabb.h"
 #include "engine/render/Material.h"
 
@@ -8,7 +9,8 @@ namespace engine {
 
 class RenderSystem;
 
-/// Draws the mesh of the MeshFilter on its object with a material (white when none).
+/// Draws the mesh of the MeshFilter on its object with a material (white when none), or a
+/// mesh of its own in its place.
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
@@ -16,6 +18,9 @@ public:
 
     /// Shared with every renderer given the same pointer.
     MaterialPtr material;
+    /// When set, drawn in place of the MeshFilter's mesh, which still gives the object's
+    /// collision shape: an object can look unlike the shape it collides with.
+    MeshPtr mesh;
     /// A coarser mesh drawn in place of the MeshFilter's beyond `farDistance` (world units
     /// from the camera to the middle of the renderer's box), where the finer one's extra
     /// triangles would be smaller than pixels; none when null. It should fill the same box.
@@ -26,7 +31,7 @@ public:
     /// replaced) gives the renderer a copy of its shared material, so changing the colour
     /// changes this renderer alone.
     Material& UniqueMaterial();
-    /// The mesh of the MeshFilter on this object, or null.
+    /// The mesh drawn: `mesh` when set, else the MeshFilter's on this object, else null.
     MeshPtr GetMesh() const;
     /// World-space axis-aligned box around the mesh as the object stands now; a zero-size
     /// box at the object's position when there is no mesh.

@@ -46,6 +46,44 @@ private:
     Vec4 _planes[6];
 };
 
+/// Adds what `build` writes to the frame's effect vertices as one blended item, sorted by
+/// the distance of `anchor` from the camera. An effect that wrote nothing adds no item.
+template <class Build>
+void AddEffect(RenderFrame& frame, const Vec3& anchor, bool soft, bool additive, Build&& build) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Effect;
+    item.first = static_cast<uint32_t>(frame.effectVertices.size());
+    build();
+    item.count = static_cast<uint32_t>(frame.effectVertices.size()) - item.first;
+    item.soft = soft;
+    item.additive = additive;
+    item.depth = glm::distance(frame.cameraPosition, anchor);
+    if (item.count > 0) frame.transparent.push_back(item);
+}
+
+/// The footprint of the renderers at and below `object`, measured in the object's own
+/// frame so a turned car keeps a car-shaped shadow: its size on the ground (with a margin)
+/// and the offset of its middle. False when nothing below has a mesh.
+bool MeasureFootprint(const GameObject& object, Vec2& size, Vec3& offset) {
+    std::vector<MeshRenderer*> renderers;
+    object.GetComponentsInChildren(renderers);
+    const Mat4 toLocal = glm::inverse(object.transform.LocalToWorld());
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (MeshRenderer* r : renderers) {
+        MeshPtr mesh = r->GetMesh();
+        if (!mesh || mesh->positions.empty()) continue;
+        const Aabb box = MeshRenderer::BoundsOf(*mesh, toLocal * r->GetTransform().LocalToWorld());
+        lo = glm::min(lo, box.Min());
+        hi = glm::max(hi, box.Max());
+    }
+    if (lo.x > hi.x) return false;
+    const Vec3 s = object.transform.LossyScale();
+    size = Vec2((hi.x - lo.x) * s.x, (hi.z - lo.z) * s.z) * 1.35f;
+    offset = Vec3((lo + hi) * 0.5f) * s;
+    offset.y = 0.f;
+    return true;
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : _backend(std::move(backend)) {
@@ -131,26 +169,8 @@ void RenderSystem::AddShadow(RenderFrame& frame, const BlobShadow& shadow) {
     const Mat4 drawn = DrawMatrix(object);
     Vec2 size = shadow.size;
     Vec3 offset(0.f);
-    if (size.x <= 0.f || size.y <= 0.f) {
-        // The footprint of the renderers below, measured in the object's own frame so a
-        // turned car keeps a car-shaped shadow.
-        std::vector<MeshRenderer*> renderers;
-        object.GetComponentsInChildren(renderers);
-        const Mat4 toLocal = glm::inverse(object.transform.LocalToWorld());
-        Vec3 lo(1e30f), hi(-1e30f);
-        for (MeshRenderer* r : renderers) {
-            MeshPtr mesh = r->GetMesh();
-            if (!mesh || mesh->positions.empty()) continue;
-            const Aabb box = MeshRenderer::BoundsOf(*mesh, toLocal * r->GetTransform().LocalToWorld());
-            lo = glm::min(lo, box.Min());
-            hi = glm::max(hi, box.Max());
-        }
-        if (lo.x > hi.x) return;
-        const Vec3 s = object.transform.LossyScale();
-        size = Vec2((hi.x - lo.x) * s.x, (hi.z - lo.z) * s.z) * 1.35f;
-        offset = Vec3((lo + hi) * 0.5f) * s;
-        offset.y = 0.f;
-    }
+    // A shadow without a size of its own takes the footprint of what it lies under.
+    if ((size.x <= 0.f || size.y <= 0.f) && !MeasureFootprint(object, size, offset)) return;
     const Vec3 forward = Vec3(drawn * Vec4(0.f, 0.f, 1.f, 0.f));
     const Vec3 right = Vec3(drawn * Vec4(1.f, 0.f, 0.f, 0.f));
     Vec3 center = Vec3(drawn[3]) + SafeNormalize(forward) * offset.z + SafeNormalize(right) * offset.x;
@@ -170,27 +190,42 @@ void RenderSystem::AddShadow(RenderFrame& frame, const BlobShadow& shadow) {
 }
 
 void RenderSystem::BuildFrame(RenderFrame& frame) {
+    StartFrame(frame);
+    const Mat4 cameraWorld = PlaceCamera(frame);
+    EffectBuilder fx(frame.effectVertices, frame.cameraPosition, SafeNormalize(Vec3(cameraWorld[0])),
+                     SafeNormalize(Vec3(cameraWorld[1])));
+    AddMeshes(frame);
+    for (BlobShadow* s : _shadows) AddShadow(frame, *s);
+    AddEffects(frame, fx);
+    SortForDrawing(frame);
+}
+
+void RenderSystem::StartFrame(RenderFrame& frame) const {
+    // The lists keep their memory from the last frame.
     frame.opaque.clear();
     frame.shadows.clear();
     frame.transparent.clear();
     frame.effectVertices.clear();
     frame.settings = _settings;
     frame.ui = &_ui;
+}
 
+Mat4 RenderSystem::PlaceCamera(RenderFrame& frame) const {
     const Vec2 screen = ScreenSize();
     const float aspect = screen.y > 0.f ? screen.x / screen.y : 1.f;
-    Camera* camera = MainCamera();
+    const Camera* camera = MainCamera();
     const Mat4 cameraWorld = camera ? camera->LensWorld(DrawMatrix(camera->Object())) : Mat4(1.f);
     frame.view = Camera::ViewFrom(cameraWorld);
     frame.projection = camera ? camera->ProjectionMatrix(aspect)
                               : glm::perspectiveLH_NO(glm::radians(60.f), aspect, 0.3f, 1000.f);
     frame.cameraPosition = Vec3(cameraWorld[3]);
     frame.clearColor = camera ? camera->backgroundColor : Vec4(_settings.fogColor, 1.f);
-    const Vec3 eye = frame.cameraPosition;
-    EffectBuilder fx(frame.effectVertices, eye, SafeNormalize(Vec3(cameraWorld[0])),
-                     SafeNormalize(Vec3(cameraWorld[1])));
+    return cameraWorld;
+}
 
+void RenderSystem::AddMeshes(RenderFrame& frame) const {
     static const Material kDefaultMaterial;
+    const Vec3 eye = frame.cameraPosition;
     const Frustum frustum(frame.projection * frame.view);
     for (MeshRenderer* r : _meshes) {
         MeshPtr mesh = r->GetMesh();
@@ -211,38 +246,30 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
         item.drawOrder = m.drawOrder;
         (m.IsBlended() ? frame.transparent : frame.opaque).push_back(std::move(item));
     }
-    for (BlobShadow* s : _shadows) AddShadow(frame, *s);
+}
 
-    auto effect = [&](const Vec3& anchor, bool soft, bool additive, auto&& build) {
-        DrawItem item;
-        item.kind = DrawItem::Kind::Effect;
-        item.first = static_cast<uint32_t>(frame.effectVertices.size());
-        build();
-        item.count = static_cast<uint32_t>(frame.effectVertices.size()) - item.first;
-        item.soft = soft;
-        item.additive = additive;
-        item.depth = glm::distance(eye, anchor);
-        if (item.count > 0) frame.transparent.push_back(item);
-    };
+void RenderSystem::AddEffects(RenderFrame& frame, EffectBuilder& fx) const {
     for (ParticleSystem* p : _particles) {
         if (p->ParticleCount() == 0) continue;
         const Mat4 world = DrawMatrix(p->Object());
-        effect(Vec3(world[3]), p->look == ParticleSystem::Look::Soft, p->additive,
-               [&] { p->BuildGeometry(fx, world); });
+        AddEffect(frame, Vec3(world[3]), p->look == ParticleSystem::Look::Soft, p->additive,
+                  [&] { p->BuildGeometry(fx, world); });
     }
     for (TrailRenderer* t : _trails) {
         if (t->PointCount() == 0) continue;
         const Vec3 head = Vec3(DrawMatrix(t->Object())[3]);
-        effect(head, false, false, [&] { t->BuildGeometry(fx, head); });
+        AddEffect(frame, head, false, false, [&] { t->BuildGeometry(fx, head); });
     }
     for (LineRenderer* l : _lines) {
         if (l->PositionCount() < 2) continue;
         const Mat4 world = DrawMatrix(l->Object());
         const Vec3 a = l->GetPosition(0), b = l->GetPosition(l->PositionCount() - 1);
         const Vec3 mid = l->useWorldSpace ? (a + b) * 0.5f : Vec3(world * Vec4((a + b) * 0.5f, 1.f));
-        effect(mid, false, false, [&] { l->BuildGeometry(fx, world); });
+        AddEffect(frame, mid, false, false, [&] { l->BuildGeometry(fx, world); });
     }
+}
 
+void RenderSystem::SortForDrawing(RenderFrame& frame) {
     // Opaque front to back lets the depth test skip hidden pixels; blended back to front.
     auto nearer = [](const DrawItem& a, const DrawItem& b) {
         return a.drawOrder != b.drawOrder ? a.drawOrder < b.drawOrder : a.depth < b.depth;

@@ -14,6 +14,7 @@ namespace engine {
 
 class BlobShadow;
 class Camera;
+class EffectBuilder;
 class GameObject;
 class LineRenderer;
 class MeshRenderer;
@@ -93,8 +94,18 @@ private:
     static void Erase(std::vector<T*>& list, T* item) {
         std::erase(list, item);
     }
+    /// The frame's draw lists from the registered renderers, in the steps below.
     void BuildFrame(RenderFrame& frame);
+    void StartFrame(RenderFrame& frame) const;
+    /// Fills the frame's view, projection, eye and clear colour; returns the lens's world
+    /// matrix, whose axes face the effects to the camera.
+    Mat4 PlaceCamera(RenderFrame& frame) const;
+    /// The visible meshes, into the opaque or the transparent list by their material.
+    void AddMeshes(RenderFrame& frame) const;
     void AddShadow(RenderFrame& frame, const BlobShadow& shadow);
+    /// Particles, trails and lines as camera-facing triangles in the transparent list.
+    void AddEffects(RenderFrame& frame, EffectBuilder& fx) const;
+    static void SortForDrawing(RenderFrame& frame);
 
     std::unique_ptr<RenderBackend> _backend;
     RenderSettings _settings;

@@ -16,7 +16,7 @@ Image* Button::TargetImage() const {
 
 void Button::OnDisable() {
     // A button hidden while held must not click when the finger lifts.
-    _pointer = kNoPointer;
+    _pointer = PointerIds::kNone;
     _over = false;
 }
 

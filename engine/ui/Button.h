@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PointerIds.h"
 #include "engine/ui/CallbackList.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ public:
     /// Runs the listeners as a click does (nothing when not interactable).
     void Click();
     /// A pointer holds the button and is over it.
-    bool IsPressed() const { return _pointer != kNoPointer && _over; }
+    bool IsPressed() const { return _pointer != PointerIds::kNone && _over; }
     /// `image`, or the Image on this object, or null.
     Image* TargetImage() const;
 
@@ -42,10 +43,9 @@ public:
 
 private:
     friend class UiSystem;
-    static constexpr int kNoPointer = -1000000;
     CallbackList _onClick;
-    int _pointer = kNoPointer;  // the pointer that pressed the button
-    bool _over = false;         // that pointer is over the button
+    int _pointer = PointerIds::kNone;  // the pointer that pressed the button
+    bool _over = false;                // that pointer is over the button
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -6,28 +7,13 @@
 
 namespace engine {
 
-/// The icons the toolkit draws in code. White shapes (tinted by the image colour) except
-/// the coin, which is gold, and the hand, which has a dark outline.
-enum class Icon {
+/// A picture of the icon atlas, by number (its cell). The engine draws None (a solid
+/// colour) and Circle (a white disc) itself; a game numbers its own icons from
+/// FirstGameIcon on and gives the UI system a drawing for each (UiSystem::AddIcon).
+enum class Icon : uint8_t {
     None,  ///< no icon: a solid colour
     Circle,
-    Gear,
-    Restart,
-    SpeakerOn,
-    SpeakerOff,
-    VibrationOn,
-    VibrationOff,
-    Hand,
-    Coin,
-    Play,
-    Star,
-    ArrowRight,
-    Close,
-    Flag,
-    Pause,
-    ArrowLeft,
-    Car,
-    Count
+    FirstGameIcon,
 };
 
 /// What an Image shows: a solid colour, one of the generated icons, or a part of a

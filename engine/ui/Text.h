@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fadeable.h"
 #include "engine/core/Math.h"
 #include "engine/core/Mesh.h"
 #include "engine/ui/Font.h"

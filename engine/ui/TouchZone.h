@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PointerIds.h"
 #include "engine/ui/CallbackList.h"
 
 namespace engine {
@@ -26,16 +27,14 @@ public:
     bool IsPressed() const { return !_holders.empty(); }
 
     /// Scripted presses (autoplay, recorded input, tests): one holder of their own.
-    void Press() { PressBy(kScriptHolder); }
-    void Release() { ReleaseBy(kScriptHolder); }
+    void Press() { PressBy(PointerIds::kScript); }
+    void Release() { ReleaseBy(PointerIds::kScript); }
 
-    /// Holders are pointer ids (the mouse is -1) or the constants below; a holder that
-    /// already holds the zone is not counted twice.
+    /// Holders are pointer ids, or PointerIds::kKeys and kScript; a holder that already
+    /// holds the zone is not counted twice.
     void PressBy(int holder);
     void ReleaseBy(int holder);
     bool IsHeldBy(int holder) const;
-    static constexpr int kKeyHolder = -2000000;
-    static constexpr int kScriptHolder = -2000001;
 
     /// A locked zone takes no input: presses are ignored, and a holder that lets go is
     /// let go of only when the lock ends, so the game sees nothing while it is paused.

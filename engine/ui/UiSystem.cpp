@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PointerIds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/IconAtlas.h"
@@ -25,7 +26,7 @@
 namespace engine {
 
 UiSystem::UiSystem() : UiSystem(Options{}) {}
-UiSystem::UiSystem(Options options) : _options(std::move(options)) {
+UiSystem::UiSystem(Options options) : _options(std::move(options)), _iconDrawings(IconAtlas::EngineIcons()) {
     _captures.reserve(8);  // fingers held at once
     _hits.reserve(64);     // the screens' buttons and zones, laid out at the first touch
 }
@@ -41,8 +42,22 @@ Font& UiSystem::GetFont() {
 }
 
 const IconAtlas& UiSystem::Icons() {
-    if (!_icons) _icons = std::make_unique<IconAtlas>();
+    if (!_icons) _icons = std::make_unique<IconAtlas>(_iconDrawings);
     return *_icons;
+}
+
+void UiSystem::AddIcon(Icon icon, std::string name, IconDrawing draw) {
+    auto same = std::find_if(_iconDrawings.begin(), _iconDrawings.end(),
+                             [icon](const IconEntry& e) { return e.icon == icon; });
+    if (same != _iconDrawings.end())
+        *same = {icon, std::move(name), draw};
+    else
+        _iconDrawings.push_back({icon, std::move(name), draw});
+    if (_icons) {
+        // Drawn already: draw it again, and hand the new texture to the draw list.
+        _icons.reset();
+        _registeredIn = nullptr;
+    }
 }
 
 void UiSystem::SetTarget(UiDrawList* list) {
@@ -554,7 +569,7 @@ void UiSystem::PointerUp(int pointer, Vec2 p) {
         bool over = false;  // the click counts only where the pointer lifts
         for (const Hit& h : _hits)
             if (h.kind == Hit::Kind::Button && h.button == b && h.bounds.Contains(p)) over = true;
-        b->_pointer = Button::kNoPointer;
+        b->_pointer = PointerIds::kNone;
         b->_over = false;
         if (over) b->Click();
     }
@@ -583,9 +598,9 @@ void UiSystem::KeyChange(InputKey key, bool down) {
     if (down) {
         for (const Hit& h : _hits) {
             TouchZone* z = h.kind == Hit::Kind::Zone ? h.zone.Get() : nullptr;
-            if (!z || z->key != key || z->IsHeldBy(TouchZone::kKeyHolder)) continue;
+            if (!z || z->key != key || z->IsHeldBy(PointerIds::kKeys)) continue;
             _keyHolds.emplace_back(key, h.zone);
-            z->PressBy(TouchZone::kKeyHolder);
+            z->PressBy(PointerIds::kKeys);
         }
         return;
     }
@@ -596,7 +611,7 @@ void UiSystem::KeyChange(InputKey key, bool down) {
             _keyHolds.emplace_back(k, zone);
             continue;
         }
-        if (TouchZone* z = zone.Get()) z->ReleaseBy(TouchZone::kKeyHolder);
+        if (TouchZone* z = zone.Get()) z->ReleaseBy(PointerIds::kKeys);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/CallbackList.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/IconDrawing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBounds.h"
@@ -70,8 +71,14 @@ public:
     /// The toolkit's font, read from the options' path on first use; one warning line
     /// when it cannot be read (text is then not drawn).
     Font& GetFont();
-    /// The generated icons, drawn on first use.
+    /// The icons, drawn on first use: the engine's own and those added.
     const IconAtlas& Icons();
+    /// Gives `icon` its drawing; a later drawing of the same icon replaces the earlier.
+    /// The atlas is drawn again at its next use, so add a game's icons before its first
+    /// frame (drawing the atlas takes a few milliseconds).
+    void AddIcon(Icon icon, std::string name, IconDrawing draw);
+    /// Every icon with a drawing: the engine's own, then those added.
+    const std::vector<IconEntry>& IconDrawings() const { return _iconDrawings; }
 
     /// Lays out every shown canvas for the current screen size (BeginFrame and Render do).
     void Layout(Engine& engine);
@@ -159,6 +166,7 @@ private:
     Font _font;
     bool _fontTried = false;
     std::unique_ptr<IconAtlas> _icons;
+    std::vector<IconEntry> _iconDrawings;
     std::vector<Ref<Canvas>> _canvases;
     long long _nextCanvasOrder = 0;
     std::vector<Hit> _hits;

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+// Both ways: a bot's car is quieter, and what makes a car a bot is the BotMovement on its
+// object; BotMovement in turn plays the bot's sounds through this component.
 #include "game/bots/BotMovement.h"
 #include "game/core/GameManager.h"
 

@@ -12,14 +12,16 @@
 #include "game/audio/AudioController.h"
 #include "game/audio/SoundManager.h"
 #include "game/bots/BotMovement.h"
-#include "game/car/CarInfo.h"
-#include "game/car/CarKinematics.h"
+#include "game/core/CarInfo.h"
+#include "game/core/CarKinematics.h"
 #include "game/core/Constants.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/effects/DriftVisualSystem.h"
 #include "game/grappling/GrapPoint.h"
 #include "game/grappling/Grappling.h"
+// Both ways: the player car's trigger callback counts the track's waypoints and arms its
+// active walls, and the track's hints watch the car swing.
 #include "game/track/ActiveWall.h"
 #include "game/track/Waypoint.h"
 

@@ -4,7 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/car/CarInfo.h"
+#include "game/core/CarInfo.h"
 
 namespace game {
 
@@ -175,6 +175,17 @@ void DriftVisualSystem::TurnOffCrashEffects() {
     for (const auto& smoke : _crashSmokes)
         if (smoke) smoke->Stop();
     if (_explode) _explode->Stop();
+}
+
+void ShowDriftMarks(DriftVisualSystem* effects, bool on) {
+    if (!effects) return;
+    if (on) {
+        effects->TurnOnSmoke();
+        effects->TurnOnTrail();
+    } else {
+        effects->TurnOffSmoke();
+        effects->TurnOffTrail();
+    }
 }
 
 }  // namespace game

@@ -75,4 +75,8 @@ private:
     engine::Vec3 BodySize() const;
 };
 
+/// Turns the tyre smoke and the skid trails on or off together; no-op without `effects`.
+/// Both the player's car and the bots show their drift marks this way.
+void ShowDriftMarks(DriftVisualSystem* effects, bool on);
+
 }  // namespace game

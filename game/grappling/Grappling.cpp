@@ -6,6 +6,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+// Both ways: the hook starts and ends the car's swing (CarMovement's slinging flag), and the
+// car swings around the hook's grapple point and lets the hook go when it crashes.
 #include "game/car/CarMovement.h"
 #include "game/core/Constants.h"
 #include "game/core/EventManager.h"

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Fadeable.h"
 #include "engine/core/Mesh.h"
 
 using namespace engine;

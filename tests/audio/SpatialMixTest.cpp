@@ -18,6 +18,7 @@
 #include "tests/audio/WavAnalysis.h"
 
 using namespace engine;
+using namespace tether::test;
 
 namespace {
 
@@ -54,10 +55,10 @@ struct LoopbackMix : ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) e.Frame(kFrame);
     }
-    wav::Stereo Finish() {
+    Stereo Finish() {
         std::string error;
         EXPECT_TRUE(audio.FinishRecording(error)) << error;
-        return wav::Load(path);
+        return LoadWav(path);
     }
 };
 
@@ -83,13 +84,13 @@ TEST_F(LoopbackMix, APassingSourceIsLouderOnItsOwnSide) {
             Frames(1);
         }
     }
-    const wav::Stereo rec = Finish();
+    const Stereo rec = Finish();
     ASSERT_EQ(rec.error, "");
     EXPECT_EQ(rec.rate, 44100);
     for (size_t i = 0; i < std::size(kCases); ++i) {
         SCOPED_TRACE(kCases[i].name);
         const auto [from, to] = passes[i];
-        const double left = wav::RmsDb(rec.left, from, to), right = wav::RmsDb(rec.right, from, to);
+        const double left = RmsDb(rec.left, from, to), right = RmsDb(rec.right, from, to);
         EXPECT_GT(left, -60.0) << "the source is heard";
         if (kCases[i].louderOnLeft)
             EXPECT_GE(left - right, 3.0);
@@ -116,20 +117,20 @@ TEST_F(LoopbackMix, LevelFollowsClampedInverseDistance) {
         starts.push_back(static_cast<size_t>(e.GetTime().RealTime() * 44100));
         Frames(30);
     }
-    const wav::Stereo rec = Finish();
+    const Stereo rec = Finish();
     ASSERT_EQ(rec.error, "");
     const size_t window = 44100 * 24 / 60;
-    const double reference = wav::RmsDb(rec, starts[0], starts[0] + window);
+    const double reference = RmsDb(rec, starts[0], starts[0] + window);
     EXPECT_GT(reference, -40.0);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].distance);
-        const double db = wav::RmsDb(rec, starts[i], starts[i] + window) - reference;
+        const double db = RmsDb(rec, starts[i], starts[i] + window) - reference;
         const double expected =
             cases[i].distance > 250.f ? 20.0 * std::log10(5.0 / 250.0) : cases[i].expectedDb;
         EXPECT_NEAR(db, expected, 1.0);
         // Straight ahead is the middle.
-        EXPECT_NEAR(wav::RmsDb(rec.left, starts[i], starts[i] + window),
-                    wav::RmsDb(rec.right, starts[i], starts[i] + window), 0.5);
+        EXPECT_NEAR(RmsDb(rec.left, starts[i], starts[i] + window),
+                    RmsDb(rec.right, starts[i], starts[i] + window), 0.5);
     }
 }
 
@@ -142,12 +143,12 @@ TEST_F(LoopbackMix, ASourceThatIsNotSpatialIsHeardInTheMiddleWhereverItStands) {
     Frames(6);
     const size_t far = static_cast<size_t>(e.GetTime().RealTime() * 44100);
     Frames(30);
-    const wav::Stereo rec = Finish();
+    const Stereo rec = Finish();
     ASSERT_EQ(rec.error, "");
     const size_t window = 44100 / 2;
-    EXPECT_NEAR(wav::RmsDb(rec, near, near + window), wav::RmsDb(rec, far, far + window), 0.3);
-    EXPECT_NEAR(wav::RmsDb(rec.left, far, far + window), wav::RmsDb(rec.right, far, far + window), 0.3);
-    EXPECT_GT(wav::Correlation(rec, far, far + window), 0.999);
+    EXPECT_NEAR(RmsDb(rec, near, near + window), RmsDb(rec, far, far + window), 0.3);
+    EXPECT_NEAR(RmsDb(rec.left, far, far + window), RmsDb(rec.right, far, far + window), 0.3);
+    EXPECT_GT(Correlation(rec, far, far + window), 0.999);
 }
 
 TEST_F(LoopbackMix, APausedOutputRecordsSilenceAndPicksUpAgain) {
@@ -158,13 +159,13 @@ TEST_F(LoopbackMix, APausedOutputRecordsSilenceAndPicksUpAgain) {
     Frames(30);
     audio.SetPaused(false);
     Frames(30);
-    const wav::Stereo rec = Finish();
+    const Stereo rec = Finish();
     ASSERT_EQ(rec.error, "");
     ASSERT_EQ(rec.Frames(), 44100u * 3 / 2);
     const size_t third = rec.Frames() / 3;
-    EXPECT_GT(wav::RmsDb(rec, 0, third), -40.0);
-    EXPECT_LT(wav::RmsDb(rec, third + 10, 2 * third), -90.0);
-    EXPECT_GT(wav::RmsDb(rec, 2 * third + 2000, rec.Frames()), -40.0);
+    EXPECT_GT(RmsDb(rec, 0, third), -40.0);
+    EXPECT_LT(RmsDb(rec, third + 10, 2 * third), -90.0);
+    EXPECT_GT(RmsDb(rec, 2 * third + 2000, rec.Frames()), -40.0);
 }
 
 TEST_F(LoopbackMix, BusGainScalesItsSources) {
@@ -175,12 +176,12 @@ TEST_F(LoopbackMix, BusGainScalesItsSources) {
     Frames(30);
     audio.SetBusGain(AudioSystem::Bus::Secondary, 0.f);
     Frames(30);
-    const wav::Stereo rec = Finish();
+    const Stereo rec = Finish();
     ASSERT_EQ(rec.error, "");
     const size_t third = rec.Frames() / 3;
-    const double full = wav::RmsDb(rec, 2000, third);
-    EXPECT_NEAR(wav::RmsDb(rec, third + 2000, 2 * third) - full, -20.0, 1.0);
-    EXPECT_LT(wav::RmsDb(rec, 2 * third + 2000, rec.Frames()), -90.0);
+    const double full = RmsDb(rec, 2000, third);
+    EXPECT_NEAR(RmsDb(rec, third + 2000, 2 * third) - full, -20.0, 1.0);
+    EXPECT_LT(RmsDb(rec, 2 * third + 2000, rec.Frames()), -90.0);
 }
 
 TEST_F(LoopbackMix, APileUpOfLoudSourcesIsHeldUnderFullScale) {
@@ -200,9 +201,9 @@ TEST_F(LoopbackMix, APileUpOfLoudSourcesIsHeldUnderFullScale) {
         pile.push_back(&s);
     }
     Frames(60);
-    const wav::Stereo rec = Finish();
+    const Stereo rec = Finish();
     ASSERT_EQ(rec.error, "");
-    EXPECT_GT(wav::RmsDb(rec, 0, rec.Frames()), -12.0) << "the pile is loud";
+    EXPECT_GT(RmsDb(rec, 0, rec.Frames()), -12.0) << "the pile is loud";
     EXPECT_LT(rec.clipped, rec.Frames() / 1000);
 }
 

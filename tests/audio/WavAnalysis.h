@@ -13,7 +13,7 @@
 
 #include "engine/audio/Biquad.h"
 
-namespace wav {
+namespace tether::test {
 
 struct Stereo {
     int rate = 0;
@@ -34,7 +34,7 @@ inline uint32_t Le(const unsigned char* p, int bytes) {
 }
 
 /// Reads a canonical PCM WAV of two 16-bit channels.
-inline Stereo Load(const std::string& path) {
+inline Stereo LoadWav(const std::string& path) {
     Stereo s;
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
@@ -107,4 +107,4 @@ inline std::vector<float> Band(const std::vector<float>& x, int rate, float lowH
     return y;
 }
 
-}  // namespace wav
+}  // namespace tether::test

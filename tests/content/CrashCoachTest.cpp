@@ -6,7 +6,8 @@
 
 #include "content/scene/CrashCoach.h"
 
-namespace content {
+using namespace content;
+
 namespace {
 
 using Cause = CrashCoach::Cause;
@@ -90,4 +91,3 @@ TEST(Advice, EveryCauseHasWordsOfItsOwnThatFitTheCard) {
 }
 
 }  // namespace
-}  // namespace content

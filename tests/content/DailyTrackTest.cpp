@@ -10,7 +10,8 @@
 #include "content/level/LevelLoader.h"
 #include "content/scene/GameScenes.h"
 
-namespace content {
+using namespace content;
+
 namespace {
 
 TEST(DailyTrack, TheSameDateGivesTheSameFileAndOtherDatesOtherFiles) {
@@ -64,4 +65,3 @@ TEST(DailyTrack, CountsDaysOnTheCalendar) {
 }
 
 }  // namespace
-}  // namespace content

@@ -13,7 +13,8 @@
 #include "content/level/LevelRules.h"
 #include "tests/content/LevelTestSupport.h"
 
-namespace content {
+using namespace content;
+
 namespace {
 
 constexpr const char* kTrack = "[track]\npieces = [{ straight = 100 }]\n";
@@ -168,4 +169,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace content

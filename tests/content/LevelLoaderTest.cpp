@@ -3,7 +3,7 @@
 #include "LevelTestSupport.h"
 
 using namespace content;
-using namespace content::test;
+using namespace tether::test;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "content/level/LevelLoader.h"
 #include "content/level/TrackBuilder.h"
 
-namespace content::test {
+namespace tether::test {
 
 inline std::string FixturePath(const std::string& name) {
     return std::string(TETHER_FIXTURES_DIR) + "/" + name;
@@ -17,22 +17,22 @@ inline std::string LevelPath(int n) {
 }
 
 /// The level at `path`; a refused file fails the calling test with the loader's message.
-inline LevelDesc MustLoad(const std::string& path) {
-    auto result = LoadLevelFile(path);
-    if (const auto* error = std::get_if<LoadError>(&result)) {
+inline content::LevelDesc MustLoad(const std::string& path) {
+    auto result = content::LoadLevelFile(path);
+    if (const auto* error = std::get_if<content::LoadError>(&result)) {
         ADD_FAILURE() << error->ToString();
         return {};
     }
-    return std::get<LevelDesc>(result);
+    return std::get<content::LevelDesc>(result);
 }
 
-inline LevelDesc MustParse(const std::string& text) {
-    auto result = ParseLevel(text, "inline.toml");
-    if (const auto* error = std::get_if<LoadError>(&result)) {
+inline content::LevelDesc MustParse(const std::string& text) {
+    auto result = content::ParseLevel(text, "inline.toml");
+    if (const auto* error = std::get_if<content::LoadError>(&result)) {
         ADD_FAILURE() << error->ToString();
         return {};
     }
-    return std::get<LevelDesc>(result);
+    return std::get<content::LevelDesc>(result);
 }
 
-}  // namespace content::test
+}  // namespace tether::test

@@ -2,6 +2,9 @@
 // gives when called on its own (levelled), and the process composes them only once.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "content/sounds/CarSounds.h"
 #include "content/sounds/FinishSounds.h"
 #include "content/sounds/GameSounds.h"
@@ -23,7 +26,7 @@ constexpr Composer kComposers[] = {
     {"engine", &GameSounds::engine, content::ComposeEngineLoop},
     {"drift", &GameSounds::drift, content::ComposeDriftLoop},
     {"brake", &GameSounds::brake, content::ComposeBrake},
-    {"explosion", &GameSounds::explosion, content::ComposeExplosion},
+    {"explode", &GameSounds::explode, content::ComposeExplode},
     {"hit", &GameSounds::hit, content::ComposeHit},
     {"music", &GameSounds::music, content::ComposeMenuMusic},
     {"win", &GameSounds::win, content::ComposeWinJingle},
@@ -34,6 +37,7 @@ constexpr Composer kComposers[] = {
 TEST(SharedSoundsTest, ThreadsComposeTheSameSamplesAsEachComposerAlone) {
     content::StartComposingGameSounds();
     const GameSounds& shared = content::SharedGameSounds();
+    ASSERT_EQ(std::size(kComposers), content::AllClips(shared).size()) << "a clip without its composer below";
     for (const Composer& c : kComposers) {
         SCOPED_TRACE(c.name);
         const AudioClipPtr& clip = shared.*c.clip;
@@ -44,6 +48,20 @@ TEST(SharedSoundsTest, ThreadsComposeTheSameSamplesAsEachComposerAlone) {
         EXPECT_EQ(clip->SampleRate(), alone.SampleRate());
         // Bit for bit: the threads share no state, so nothing may differ.
         EXPECT_TRUE(clip->FloatSamples() == alone.Samples());
+    }
+}
+
+// Each of a car's clips is the game's clip of the same name: none swapped, none left out.
+TEST(SharedSoundsTest, TheCarTakesEachClipByItsOwnName) {
+    const GameSounds& game = content::SharedGameSounds();
+    const content::CarSounds car = content::CarSoundsOf(game);
+    const std::pair<AudioClipPtr, AudioClipPtr> pairs[] = {
+        {car.engine, game.engine},   {car.drift, game.drift}, {car.brake, game.brake},
+        {car.explode, game.explode}, {car.hit, game.hit},
+    };
+    for (const auto& [mine, theirs] : pairs) {
+        ASSERT_TRUE(mine);
+        EXPECT_EQ(mine, theirs) << mine->Name();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct ClipCase {
 
 constexpr ClipCase kClips[] = {
     {"engine", &GameSounds::engine, 0.5f, 4.f, true}, {"drift", &GameSounds::drift, 0.5f, 4.f, true},
-    {"brake", &GameSounds::brake, 0.6f, 1.f, false},  {"explosion", &GameSounds::explosion, 1.5f, 2.f, false},
+    {"brake", &GameSounds::brake, 0.6f, 1.f, false},  {"explode", &GameSounds::explode, 1.5f, 2.f, false},
     {"hit", &GameSounds::hit, 0.25f, 0.5f, false},    {"music", &GameSounds::music, 30.f, 90.f, true},
     {"win", &GameSounds::win, 1.5f, 2.5f, false},     {"click", &GameSounds::click, 0.04f, 0.08f, false},
     {"cheer", &GameSounds::cheer, 2.f, 3.5f, false},
@@ -85,6 +86,7 @@ double ShareBetween(const std::vector<double>& profile, float lowHz, float highH
 }
 
 TEST(GameSoundsTest, EveryClipHasItsNameLengthAndLevel) {
+    ASSERT_EQ(std::size(kClips), content::AllClips(Sounds()).size()) << "a clip without its case below";
     for (const ClipCase& c : kClips) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Sounds().*c.clip);
@@ -193,7 +195,7 @@ TEST(GameSoundsTest, EachSoundIsLoudestInItsOwnRange) {
     const BandCase cases[] = {
         {"drift screeches", &GameSounds::drift, 1500.f, 3000.f},
         {"brake squeals higher", &GameSounds::brake, 2000.f, 4500.f},
-        {"explosion booms", &GameSounds::explosion, 40.f, 200.f},
+        {"explosion booms", &GameSounds::explode, 40.f, 200.f},
         {"hit clangs", &GameSounds::hit, 300.f, 1200.f},
     };
     for (const BandCase& c : cases) {

@@ -8,7 +8,9 @@
 #include "content/level/LevelLoader.h"
 #include "tests/content/LevelTestSupport.h"
 
-namespace content::test {
+using namespace content;
+using namespace tether::test;
+
 namespace {
 
 const std::string kTrack = "[track]\npieces = [{ straight = 300 }]\n";
@@ -57,4 +59,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrokenStars>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace content::test

@@ -4,7 +4,8 @@
 
 #include "content/level/SwingPath.h"
 
-namespace content {
+using namespace content;
+
 namespace {
 
 SwingPath::Turn Turn(float degrees, float entryInside, int next, float halfWidth = 8.f) {
@@ -52,4 +53,3 @@ TEST(SwingPath, TurnsTheSameWayHoldTheLaneAndAlternatingTurnsStayOnTheRoad) {
 }
 
 }  // namespace
-}  // namespace content

@@ -11,7 +11,7 @@
 #include "content/level/LevelChecks.h"
 
 using namespace content;
-using namespace content::test;
+using namespace tether::test;
 using engine::Vec3;
 using Kind = PieceKind;
 

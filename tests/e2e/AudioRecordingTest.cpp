@@ -22,7 +22,7 @@
 #include "tests/e2e/TetherProcess.h"
 #include "tests/e2e/Trace.h"
 
-using namespace e2e;
+using namespace tether::test;
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct Recorded {
     TetherProcess::Result run;
-    wav::Stereo sound;
+    Stereo sound;
     Trace trace;
     double startTime = -1.0;   // the start button: the race begins
     double finishTime = -1.0;  // the crossing of the finish line (confetti)
@@ -44,7 +44,7 @@ Recorded Record(std::vector<std::string> args) {
                              "--record-audio", dir.File("mix.wav")});
     Recorded r;
     r.run = TetherProcess::Run(args);
-    r.sound = wav::Load(dir.File("mix.wav"));
+    r.sound = LoadWav(dir.File("mix.wav"));
     r.trace = Trace::Load(dir.File("trace"));
     for (const JsonValue& line : r.trace.lines) {
         const double t = line["time"].number;
@@ -65,8 +65,8 @@ double BandDb(const std::vector<float>& x, int rate, size_t from, size_t to) {
     const size_t lead = std::min(from, static_cast<size_t>(rate / 2));
     const std::vector<float> part(x.begin() + static_cast<long>(from - lead),
                                   x.begin() + static_cast<long>(to));
-    const std::vector<float> band = wav::Band(part, rate, 1500.f, 4000.f);
-    return wav::RmsDb(band, lead, band.size());
+    const std::vector<float> band = Band(part, rate, 1500.f, 4000.f);
+    return RmsDb(band, lead, band.size());
 }
 
 }  // namespace
@@ -89,17 +89,17 @@ TEST(RecordedRun, TheRaceIsInStereoNeverClipsAndTheFinishIsFilled) {
     EXPECT_EQ(r.sound.clipped, 0u);
 
     const size_t raceFrom = r.sound.At(r.startTime + 1.0), raceTo = r.sound.At(r.finishTime);
-    const double race = wav::RmsDb(r.sound, raceFrom, raceTo);
+    const double race = RmsDb(r.sound, raceFrom, raceTo);
     EXPECT_GT(race, -50.0) << "the race is heard";
-    EXPECT_LT(wav::Correlation(r.sound, raceFrom, raceTo), 0.99) << "left and right are the same mix";
+    EXPECT_LT(Correlation(r.sound, raceFrom, raceTo), 0.99) << "left and right are the same mix";
 
     // Between the crossing and the jingle no half second is dead air, and the whole wait
     // sits within 10 dB of the race.
-    const double wait = wav::RmsDb(r.sound, r.sound.At(r.finishTime + 0.1), r.sound.At(r.dialogTime));
+    const double wait = RmsDb(r.sound, r.sound.At(r.finishTime + 0.1), r.sound.At(r.dialogTime));
     EXPECT_GT(wait, race - 10.0) << "race " << race;
     for (double t = r.finishTime + 0.1; t + 0.5 <= r.dialogTime; t += 0.5) {
         SCOPED_TRACE(t);
-        EXPECT_GT(wav::RmsDb(r.sound, r.sound.At(t), r.sound.At(t + 0.5)), -60.0);
+        EXPECT_GT(RmsDb(r.sound, r.sound.At(t), r.sound.At(t + 0.5)), -60.0);
     }
 }
 
@@ -138,7 +138,7 @@ TEST(RecordedRun, TheLoseCardIsQuietInTheScreechBand) {
     ASSERT_GT(n, 44100u * 4);
     EXPECT_EQ(r.sound.clipped, 0u);
     // The crash is heard ...
-    EXPECT_GT(wav::RmsDb(r.sound, r.sound.At(r.crashTime - 0.1), r.sound.At(r.crashTime + 0.5)), -40.0);
+    EXPECT_GT(RmsDb(r.sound, r.sound.At(r.crashTime - 0.1), r.sound.At(r.crashTime + 0.5)), -40.0);
     // ... and over the last three seconds no tyre screams, nor anything else up there.
     for (const std::vector<float>* channel : {&r.sound.left, &r.sound.right})
         EXPECT_LT(BandDb(*channel, r.sound.rate, n - 3 * 44100, n), -45.0);
@@ -148,7 +148,7 @@ TEST(RecordedRun, TheStartScreensMusicSitsNearTheRace) {
     const Recorded race = Record(kLevel4);
     ASSERT_EQ(race.sound.error, "");
     const double raceDb =
-        wav::RmsDb(race.sound, race.sound.At(race.startTime + 1.0), race.sound.At(race.finishTime));
+        RmsDb(race.sound, race.sound.At(race.startTime + 1.0), race.sound.At(race.finishTime));
 
     TempDir dir;
     GameHarness game(GameHarness::Options{});
@@ -160,9 +160,9 @@ TEST(RecordedRun, TheStartScreensMusicSitsNearTheRace) {
     const double shown = game.Engine().GetTime().RealTime();
     game.Run(150);  // two and a half seconds, no input
     ASSERT_TRUE(audio->FinishRecording(error)) << error;
-    const wav::Stereo start = wav::Load(dir.File("start.wav"));
+    const Stereo start = LoadWav(dir.File("start.wav"));
     ASSERT_EQ(start.error, "");
-    const double music = wav::RmsDb(start, start.At(shown), start.Frames());
+    const double music = RmsDb(start, start.At(shown), start.Frames());
     EXPECT_NEAR(music, raceDb, 20.0);
     EXPECT_EQ(start.clipped, 0u);
 }
@@ -206,8 +206,7 @@ TEST(SilentRuns, NeverComposeTheSounds) {
     ASSERT_TRUE(game.ClickIn(content::Screens::START_PANEL_TAG));
     game.Run(600);  // engines, drifts, a crash or two: every kind of car sound is played
     const content::GameSounds& s = content::SharedGameSounds();
-    for (const auto& clip :
-         {s.engine, s.drift, s.brake, s.explosion, s.hit, s.music, s.win, s.click, s.cheer}) {
+    for (const engine::AudioClipPtr& clip : content::AllClips(s)) {
         SCOPED_TRACE(clip->Name());
         EXPECT_FALSE(clip->IsRealized());
         EXPECT_GT(clip->Length(), 0.f);
@@ -254,11 +253,11 @@ TEST(HiddenWindow, SilencesTheMixAndStopsTime) {
     rt.reset();
     GameHarness::ResetGlobals();
 
-    const wav::Stereo rec = wav::Load(dir.File("hidden.wav"));
+    const Stereo rec = LoadWav(dir.File("hidden.wav"));
     ASSERT_EQ(rec.error, "");
-    const double before = wav::RmsDb(rec, rec.At(hiddenAt - 0.5), rec.At(hiddenAt));
-    const double hidden = wav::RmsDb(rec, rec.At(hiddenAt + 2 * kFrame), rec.At(shownAt));
-    const double after = wav::RmsDb(rec, rec.At(shownAt + 2 * kFrame), rec.Frames());
+    const double before = RmsDb(rec, rec.At(hiddenAt - 0.5), rec.At(hiddenAt));
+    const double hidden = RmsDb(rec, rec.At(hiddenAt + 2 * kFrame), rec.At(shownAt));
+    const double after = RmsDb(rec, rec.At(shownAt + 2 * kFrame), rec.Frames());
     EXPECT_GT(before, -60.0) << "the music played before";
     EXPECT_LT(hidden, -90.0);
     EXPECT_NEAR(after, before, 6.0);

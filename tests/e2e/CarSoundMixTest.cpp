@@ -16,6 +16,7 @@
 #include "tests/e2e/TempDir.h"
 
 using namespace engine;
+using namespace tether::test;
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Placement {
 
 // Records one car engine for half a second at each placement; the levels, per channel.
 std::vector<std::pair<double, double>> Levels(const std::vector<Placement>& placements) {
-    e2e::TempDir dir;
+    TempDir dir;
     Engine e;
     auto& audio = e.AddSystem(std::make_unique<AudioSystem>(AudioSystem::Backend::Null));
     std::string error;
@@ -51,10 +52,10 @@ std::vector<std::pair<double, double>> Levels(const std::vector<Placement>& plac
         for (int i = 0; i < 30; ++i) e.Frame(kFrame);
     }
     if (!audio.FinishRecording(error)) return {};
-    const wav::Stereo rec = wav::Load(dir.File("car.wav"));
+    const Stereo rec = LoadWav(dir.File("car.wav"));
     std::vector<std::pair<double, double>> levels;
     for (size_t s : starts)
-        levels.emplace_back(wav::RmsDb(rec.left, s, s + 44100 / 2), wav::RmsDb(rec.right, s, s + 44100 / 2));
+        levels.emplace_back(RmsDb(rec.left, s, s + 44100 / 2), RmsDb(rec.right, s, s + 44100 / 2));
     return levels;
 }
 

@@ -10,7 +10,8 @@
 #include "tests/e2e/TempDir.h"
 #include "tests/e2e/TetherProcess.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 struct TurnWindows {
@@ -43,7 +44,7 @@ int Ms(int early, int late) {
 }
 
 TEST(Curve, FindsBothWindowsOfEveryTurnAroundTheExactMove) {
-    auto run = TetherProcess::RunProgram(TETHER_CURVE_BINARY, {"1", FixturePath("s_bend")});
+    auto run = TetherProcess::RunProgram(TETHER_CURVE_BINARY, {"1", FixtureLevelPath("s_bend")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto turns = Turns(run.out);
     ASSERT_EQ(turns.size(), 2u) << run.out;
@@ -89,11 +90,10 @@ TEST(Curve, ShowsTheHintPauseInsteadOfAPressWindow) {
 TEST(Curve, RefusesWhatItCannotMeasure) {
     TempDir dir;
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"7"}, {"1", FixturePath("broken_short_exit")}}) {
+         {std::vector<std::string>{}, {"7"}, {"1", FixtureLevelPath("broken_short_exit")}}) {
         auto run = TetherProcess::RunProgram(TETHER_CURVE_BINARY, args);
         EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "no arguments" : args.back());
     }
 }
 
 }  // namespace
-}  // namespace e2e

@@ -22,7 +22,8 @@
 #include "tests/e2e/TempDir.h"
 #include "tests/e2e/TetherProcess.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 using content::Screens;
@@ -135,4 +136,3 @@ TEST(DailyButton, ProvesTheTrackThenPlaysItAndContinueLeadsBackToTheCycle) {
 }
 
 }  // namespace
-}  // namespace e2e

@@ -17,7 +17,7 @@
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/StartDialog.h"
 
-namespace e2e {
+namespace tether::test {
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -117,4 +117,4 @@ std::string GameHarness::HudCoins() const {
     return panel && panel->_driftPoints ? panel->_driftPoints->GetText() : "";
 }
 
-}  // namespace e2e
+}  // namespace tether::test

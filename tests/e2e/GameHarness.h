@@ -11,7 +11,7 @@ namespace game {
 class GameManager;
 }
 
-namespace e2e {
+namespace tether::test {
 
 /// The whole game on a headless engine in this process: Boot, then the level scenes, with
 /// the built-in driver when asked. Tests press the screens' buttons the way a finger
@@ -63,4 +63,4 @@ private:
     content::LevelSet _levels;
 };
 
-}  // namespace e2e
+}  // namespace tether::test

@@ -3,7 +3,6 @@
 // and traces that are the same whatever the car looks like.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -22,7 +21,8 @@
 #include "tests/e2e/TetherProcess.h"
 #include "tests/e2e/Trace.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 using content::GarageScreen;
@@ -31,7 +31,7 @@ using content::Screens;
 GameHarness::Options InDir(const std::string& dir) {
     GameHarness::Options o;
     o.settingsPath = engine::SettingsStore::PathInDir(dir);
-    o.levelFiles = {{1, FixturePath("one_corner")}};
+    o.levelFiles = {{1, FixtureLevelPath("one_corner")}};
     return o;
 }
 
@@ -118,22 +118,8 @@ TEST(GarageFlow, LeavingWritesTheCoinLabelAgainAndKeepsTheScene) {
     EXPECT_EQ(h.Engine().Scenes().LoadsCompleted(), loads) << "nothing changed: no rebuild";
 }
 
-/// The trace up to and including the step in which the player's car is wrecked: from then
-/// on its pieces are the look's own shapes, tumbling as such.
-std::string UpToTheCrash(const std::string& trace) {
-    static const std::regex wrecked(R"("player":\{[^}]*"alive":false)");
-    size_t at = 0;
-    while (at < trace.size()) {
-        const size_t end = trace.find('\n', at);
-        const std::string line = trace.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (std::regex_search(line, wrecked))
-            return trace.substr(0, end == std::string::npos ? trace.size() : end);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return trace;
-}
-
+/// Whole traces: the run into the wall ends in a wreck, whose pieces tumble the same
+/// whatever the car looks like, since every look stands on the same chassis.
 TEST(GarageFlow, EveryLookDrivesTheSameTrace) {
     auto traceWith = [](int car, const std::vector<std::string>& level) {
         TempDir dir;
@@ -143,10 +129,10 @@ TEST(GarageFlow, EveryLookDrivesTheSameTrace) {
                                  "--trace", dir.File("trace")});
         auto run = TetherProcess::Run(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        return UpToTheCrash(ReadText(dir.File("trace")));
+        return ReadText(dir.File("trace"));
     };
     for (const auto& level : {std::vector<std::string>{"--level", "2"},
-                              std::vector<std::string>{"--level-file", FixturePath("wall_ahead")}}) {
+                              std::vector<std::string>{"--level-file", FixtureLevelPath("wall_ahead")}}) {
         SCOPED_TRACE(level.back());
         const std::string coupe = traceWith(0, level);
         ASSERT_GT(coupe.size(), 10000u);
@@ -155,4 +141,3 @@ TEST(GarageFlow, EveryLookDrivesTheSameTrace) {
 }
 
 }  // namespace
-}  // namespace e2e

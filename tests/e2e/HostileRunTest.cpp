@@ -10,7 +10,8 @@
 #include "tests/e2e/TempDir.h"
 #include "tests/e2e/TetherProcess.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -171,4 +172,3 @@ INSTANTIATE_TEST_SUITE_P(Saves, DamagedSave,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace e2e

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-namespace e2e {
+namespace tether::test {
 
 namespace {
 
@@ -181,4 +181,4 @@ const JsonValue& JsonValue::operator[](std::string_view key) const {
     return v ? *v : kNull;
 }
 
-}  // namespace e2e
+}  // namespace tether::test

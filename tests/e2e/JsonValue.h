@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace e2e {
+namespace tether::test {
 
 /// A JSON value as the flight recorder writes it: enough of JSON to read a trace line
 /// back and check its shape (objects keep their keys in written order).
@@ -36,4 +36,4 @@ public:
     bool IsObject() const { return kind == Kind::Object; }
 };
 
-}  // namespace e2e
+}  // namespace tether::test

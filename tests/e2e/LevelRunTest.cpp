@@ -16,7 +16,8 @@
 #include "tests/e2e/TetherProcess.h"
 #include "tests/e2e/Trace.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 int TurnsOf(const content::LevelDesc& desc) {
@@ -88,10 +89,10 @@ std::vector<std::string> FinishingFixtures() {
 class FinishingFixture : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FinishingFixture, AutopilotFinishesWithGoodDriftsOnly) {
-    auto desc = LoadFixture(FixturePath(GetParam()));
+    auto desc = LoadFixture(FixtureLevelPath(GetParam()));
     ASSERT_TRUE(desc);
     TempDir dir;
-    auto run = TetherProcess::Run({"--headless", "--autoplay", "--level-file", FixturePath(GetParam()),
+    auto run = TetherProcess::Run({"--headless", "--autoplay", "--level-file", FixtureLevelPath(GetParam()),
                                    "--data-dir", dir.Path(), "--trace", dir.File("trace")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Outcome(), "finished") << run.out;
@@ -116,7 +117,7 @@ class NoInput : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(NoInput, CrashesIntoTheFirstWall) {
     TempDir dir;
-    auto run = TetherProcess::Run({"--headless", "--level-file", FixturePath(GetParam()), "--data-dir",
+    auto run = TetherProcess::Run({"--headless", "--level-file", FixtureLevelPath(GetParam()), "--data-dir",
                                    dir.Path(), "--trace", dir.File("trace")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Outcome(), "crashed") << run.out;
@@ -146,10 +147,11 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, NoInput, ::testing::Values("one_corner", "s_b
 
 TEST(Linger, TheRunGoesOnAfterTheCrashForTheSecondsAsked) {
     TempDir dir;
-    auto plain = TetherProcess::Run({"--headless", "--level-file", FixturePath("wall_ahead"), "--data-dir",
-                                     dir.Path(), "--trace", dir.File("plain")});
-    auto lingered = TetherProcess::Run({"--headless", "--level-file", FixturePath("wall_ahead"), "--data-dir",
-                                        dir.Path(), "--trace", dir.File("lingered"), "--linger", "2"});
+    auto plain = TetherProcess::Run({"--headless", "--level-file", FixtureLevelPath("wall_ahead"),
+                                     "--data-dir", dir.Path(), "--trace", dir.File("plain")});
+    auto lingered =
+        TetherProcess::Run({"--headless", "--level-file", FixtureLevelPath("wall_ahead"), "--data-dir",
+                            dir.Path(), "--trace", dir.File("lingered"), "--linger", "2"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     ASSERT_EQ(lingered.exitCode, 0) << lingered.err;
     EXPECT_EQ(lingered.Outcome(), "crashed") << lingered.out;
@@ -227,4 +229,3 @@ TEST(PlayLevels, RestartsAfterEachCrashKeepingTheCoins) {
 }
 
 }  // namespace
-}  // namespace e2e

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-namespace e2e {
+namespace tether::test {
 
 /// A level file of the content tests' fixtures, by name without ".toml".
-inline std::string FixturePath(const std::string& name) {
+inline std::string FixtureLevelPath(const std::string& name) {
     return std::string(TETHER_FIXTURES_DIR) + "/" + name + ".toml";
 }
 
@@ -13,4 +13,4 @@ inline std::string E2eLevelPath(const std::string& name) {
     return std::string(TETHER_E2E_LEVELS_DIR) + "/" + name + ".toml";
 }
 
-}  // namespace e2e
+}  // namespace tether::test

@@ -23,7 +23,8 @@
 #include "tests/e2e/GameHarness.h"
 #include "tests/e2e/Paths.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 using content::PauseScreen;
@@ -31,7 +32,7 @@ using content::Screens;
 
 GameHarness::Options Level(const std::string& fixture) {
     GameHarness::Options o;
-    o.levelFiles = {{1, FixturePath(fixture)}};
+    o.levelFiles = {{1, FixtureLevelPath(fixture)}};
     return o;
 }
 
@@ -238,4 +239,3 @@ TEST(PauseCard, TheButtonShowsOnlyWhileTheRaceRuns) {
 }
 
 }  // namespace
-}  // namespace e2e

@@ -28,7 +28,8 @@
 #include "tests/e2e/GameHarness.h"
 #include "tests/e2e/Paths.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 constexpr double kLeadSeconds = 2.0;
@@ -110,7 +111,7 @@ std::vector<Track> Tracks() {
     // Short straights, where the next post comes up while the car still swings, and the
     // other kinds of turn.
     out.push_back({"QuickCorners", 1, E2eLevelPath("quick_corners")});
-    for (const char* f : {"s_bend", "u_turn", "push_hint"}) out.push_back({f, 1, FixturePath(f)});
+    for (const char* f : {"s_bend", "u_turn", "push_hint"}) out.push_back({f, 1, FixtureLevelPath(f)});
     return out;
 }
 
@@ -213,4 +214,3 @@ INSTANTIATE_TEST_SUITE_P(Tracks, PostInView, ::testing::ValuesIn(Tracks()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace e2e

@@ -17,7 +17,8 @@
 #include "tests/e2e/Paths.h"
 #include "tests/e2e/TempDir.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 using content::Screens;
@@ -141,4 +142,3 @@ TEST(StartScreen, ShowsTheStarsAndTheBestOfTheLevel) {
 }
 
 }  // namespace
-}  // namespace e2e

@@ -9,7 +9,8 @@
 #include "tests/e2e/TempDir.h"
 #include "tests/e2e/TetherProcess.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 std::map<std::string, int32_t> SavedIn(const std::string& dir) {
@@ -52,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, FinishedLevel, ::testing::Values(Finish{3, 4}, 
 TEST(SavedProgress, ALevelFileIsPlayedWhateverLevelIsSaved) {
     TempDir dir;
     dir.Write("settings", "CurrentLevel=3\nMoney=500\n");
-    auto run = TetherProcess::Run(
-        {"--headless", "--autoplay", "--level-file", FixturePath("one_corner"), "--data-dir", dir.Path()});
+    auto run = TetherProcess::Run({"--headless", "--autoplay", "--level-file", FixtureLevelPath("one_corner"),
+                                   "--data-dir", dir.Path()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Outcome(), "finished") << run.out;
     EXPECT_EQ(run.Summary("level"), "1") << run.out;
@@ -98,10 +99,9 @@ TEST_P(RealSave, IsWrittenOnlyWhenTheShippedLevelsArePlayed) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, RealSave,
     ::testing::Values(
-        HomeRun{"LevelFile", {"--level-file", FixturePath("one_corner")}, false},
-        HomeRun{"LevelFileAsLevel4", {"--level", "4", "--level-file", FixturePath("one_corner")}, false},
+        HomeRun{"LevelFile", {"--level-file", FixtureLevelPath("one_corner")}, false},
+        HomeRun{"LevelFileAsLevel4", {"--level", "4", "--level-file", FixtureLevelPath("one_corner")}, false},
         HomeRun{"ShippedLevel", {"--level", "1"}, true}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace e2e

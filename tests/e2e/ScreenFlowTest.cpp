@@ -16,7 +16,8 @@
 #include "tests/e2e/Paths.h"
 #include "tests/e2e/TempDir.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 using content::Screens;
@@ -143,7 +144,7 @@ TEST_P(FinishAndContinue, LoadsTheNextLevelWithTheNewCoinTotal) {
     const Cycle c = GetParam();
     TempDir dir;
     if (c.level != 1) dir.Write("settings", "CurrentLevel=" + std::to_string(c.level) + "\n");
-    GameHarness h(Game(true, dir.Path(), {{c.level, FixturePath("one_corner")}}));
+    GameHarness h(Game(true, dir.Path(), {{c.level, FixtureLevelPath("one_corner")}}));
     ASSERT_NO_FATAL_FAILURE(Boot(h));
     EXPECT_EQ(h.Scene(), "Level_" + std::to_string(c.level));
     EXPECT_EQ(h.StartScreenLevel(), "LEVEL " + std::to_string(c.level));
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FinishAndContinue, ::testing::Values(Cycle{1, 
 TEST(SavedSettings, GarbledFileGivesTheDefaultsAndTheGameRuns) {
     TempDir dir;
     dir.Write("settings", std::string("\x7f\x01garbage\nMoney=lots\n=5\nCurrentLevel\nSound==1\n", 39));
-    GameHarness h(Game(true, dir.Path(), {{1, FixturePath("one_corner")}}));
+    GameHarness h(Game(true, dir.Path(), {{1, FixtureLevelPath("one_corner")}}));
     ASSERT_NO_FATAL_FAILURE(Boot(h));
     game::GameManager& gm = *GameHarness::Manager();
     EXPECT_EQ(gm.totalMoney, 100);
@@ -207,7 +208,7 @@ TEST(SavedSettings, GarbledFileGivesTheDefaultsAndTheGameRuns) {
 // --- visibility --------------------------------------------------------------------------
 
 TEST(Visibility, HidingStopsGameTimeAndShowingResumesIt) {
-    GameHarness h(Game(false, "", {{1, FixturePath("one_corner")}}));
+    GameHarness h(Game(false, "", {{1, FixtureLevelPath("one_corner")}}));
     ASSERT_NO_FATAL_FAILURE(Boot(h));
     ASSERT_TRUE(h.ClickIn(Screens::START_PANEL_TAG));
     h.Run(30);
@@ -236,7 +237,7 @@ TEST(Visibility, HidingStopsGameTimeAndShowingResumesIt) {
 TEST(GameManager, ASecondOneDestroysItselfAndTheFirstKeepsItsValues) {
     TempDir dir;
     dir.Write("settings", "Money=250\nCurrentLevel=1\nSound=0\n");
-    GameHarness h(Game(false, dir.Path(), {{1, FixturePath("one_corner")}}));
+    GameHarness h(Game(false, dir.Path(), {{1, FixtureLevelPath("one_corner")}}));
     ASSERT_NO_FATAL_FAILURE(Boot(h));
     game::GameManager* first = GameHarness::Manager();
     first->earnedCoins = 35;  // as if a drift had been banked
@@ -256,4 +257,3 @@ TEST(GameManager, ASecondOneDestroysItselfAndTheFirstKeepsItsValues) {
 }
 
 }  // namespace
-}  // namespace e2e

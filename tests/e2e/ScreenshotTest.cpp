@@ -13,7 +13,8 @@
 #include "tests/e2e/TetherProcess.h"
 #include "tests/e2e/Trace.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 enum class Hue { Yellow, Red, Green };
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, Screenshot,
     ::testing::Values(Shot{"StartScreen", {"--frames", "5"}, "timeout", false, {kStartButton, kNoRedTitle}},
                       Shot{"Drift",
-                           {"--autoplay", "--level-file", FixturePath("one_corner"), "--frames", "265"},
+                           {"--autoplay", "--level-file", FixtureLevelPath("one_corner"), "--frames", "265"},
                            "timeout",
                            true,
                            {kDriftPopup, kNoStartButton}},
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                            false,
                            {kFinishTitle, kNoRedFinishTitle, kFinishStars, kNextButton}},
                       Shot{"LoseDialog",
-                           {"--level-file", FixturePath("wall_ahead")},
+                           {"--level-file", FixtureLevelPath("wall_ahead")},
                            "crashed",
                            false,
                            {kLoseTitle, kNoYellowTitle, kNoStartButton}}),
@@ -187,4 +188,3 @@ TEST(ScreenshotWrite, AnOffscreenRunWritesAWholePng) {
 }
 
 }  // namespace
-}  // namespace e2e

@@ -25,7 +25,8 @@
 #include "tests/e2e/GameHarness.h"
 #include "tests/e2e/Paths.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 using content::CrashCoach;
@@ -35,7 +36,7 @@ constexpr int kFinger = 5;
 
 GameHarness::Options OneCorner() {
     GameHarness::Options o;
-    o.levelFiles = {{1, FixturePath("one_corner")}};
+    o.levelFiles = {{1, FixtureLevelPath("one_corner")}};
     return o;
 }
 
@@ -273,4 +274,3 @@ TEST(BuiltInDriver, PressesStartWhereNothingElseIsPressedForThePlayer) {
 }
 
 }  // namespace
-}  // namespace e2e

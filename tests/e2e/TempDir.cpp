@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace e2e {
+namespace tether::test {
 
 TempDir::TempDir() {
     const char* base = std::getenv("TMPDIR");
@@ -33,4 +33,4 @@ std::string ReadText(const std::string& path) {
     return ss.str();
 }
 
-}  // namespace e2e
+}  // namespace tether::test

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace e2e {
+namespace tether::test {
 
 /// A fresh directory under $TMPDIR (or /tmp), removed with everything in it when the
 /// object goes away: each test plays with a save of its own.
@@ -25,4 +25,4 @@ private:
 /// The whole content of a file, or "" when it cannot be read.
 std::string ReadText(const std::string& path);
 
-}  // namespace e2e
+}  // namespace tether::test

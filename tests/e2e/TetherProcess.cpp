@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace tether::test {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::string TetherProcess::Result::Summary(const std::string& key) const {
     return summary.substr(at, summary.find(' ', at) - at);
 }
 
-}  // namespace e2e
+}  // namespace tether::test

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-namespace e2e {
+namespace tether::test {
 
 /// Runs the game's executable as a child process and waits for it, the way a player or a
 /// script would start it from a shell.
@@ -31,4 +31,4 @@ public:
     static const char* Binary();
 };
 
-}  // namespace e2e
+}  // namespace tether::test

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fstream>
 
-namespace e2e {
+namespace tether::test {
 
 Trace Trace::Load(const std::string& path) {
     Trace t;
@@ -63,4 +63,4 @@ int Trace::StepsWithABotSlinging() const {
     return n;
 }
 
-}  // namespace e2e
+}  // namespace tether::test

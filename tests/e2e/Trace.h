@@ -4,7 +4,7 @@
 
 #include "tests/e2e/JsonValue.h"
 
-namespace e2e {
+namespace tether::test {
 
 /// A flight-recorder file read back: one parsed JSON object per physics step.
 class Trace {
@@ -25,4 +25,4 @@ public:
     int StepsWithABotSlinging() const;
 };
 
-}  // namespace e2e
+}  // namespace tether::test

@@ -10,7 +10,8 @@
 #include "tests/e2e/TetherProcess.h"
 #include "tests/e2e/Trace.h"
 
-namespace e2e {
+using namespace tether::test;
+
 namespace {
 
 /// A right-hand drift around the post of one_corner, pressed and released by frame.
@@ -52,8 +53,9 @@ TEST_P(SameRunTwice, GivesByteIdenticalTraces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, SameRunTwice,
-    ::testing::Values(Replay{"ScriptedDrift", {"--level-file", FixturePath("one_corner")}, kCornerScript},
-                      Replay{"AutopilotWithBots", {"--level", "3", "--autoplay", "--seed", "1"}, nullptr}),
+    ::testing::Values(
+        Replay{"ScriptedDrift", {"--level-file", FixtureLevelPath("one_corner")}, kCornerScript},
+        Replay{"AutopilotWithBots", {"--level", "3", "--autoplay", "--seed", "1"}, nullptr}),
     [](const auto& info) { return info.param.name; });
 
 /// Pile-ups: cars breaking up against a closed wall close together, the wrecks left to
@@ -203,4 +205,3 @@ TEST(Trace, HasOneLineWithEveryFieldPerPhysicsStep) {
 }
 
 }  // namespace
-}  // namespace e2e

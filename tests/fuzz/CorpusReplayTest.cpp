@@ -13,6 +13,8 @@
 #include "content/level/LevelLoader.h"
 #include "tests/fuzz/FuzzTargets.h"
 
+using namespace tether::test;
+
 namespace {
 
 struct Target {
@@ -21,10 +23,10 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"level_loader", fuzz::LevelLoader},
-    {"level_scene", fuzz::LevelScene},
-    {"settings_parse", fuzz::SettingsParse},
-    {"settings_file", fuzz::SettingsFile},
+    {"level_loader", FuzzLevelLoader},
+    {"level_scene", FuzzLevelScene},
+    {"settings_parse", FuzzSettingsParse},
+    {"settings_file", FuzzSettingsFile},
 };
 
 class CorpusReplay : public ::testing::TestWithParam<Target> {};

@@ -9,7 +9,7 @@
 #include "content/level/TrackBuilder.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-namespace fuzz {
+namespace tether::test {
 
 namespace {
 
@@ -62,7 +62,7 @@ void CheckLayout(const content::LevelDesc& desc) {
 
 }  // namespace
 
-int LevelLoader(const uint8_t* data, size_t size) {
+int FuzzLevelLoader(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto result = content::ParseLevel(text, "fuzz.toml");
     if (const auto* error = std::get_if<content::LoadError>(&result))
@@ -72,4 +72,4 @@ int LevelLoader(const uint8_t* data, size_t size) {
     return 0;
 }
 
-}  // namespace fuzz
+}  // namespace tether::test

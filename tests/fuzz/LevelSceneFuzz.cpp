@@ -13,9 +13,9 @@
 #include "game/core/Constants.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-namespace fuzz {
+namespace tether::test {
 
-int LevelScene(const uint8_t* data, size_t size) {
+int FuzzLevelScene(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto result = content::ParseLevel(text, "fuzz.toml");
     if (std::holds_alternative<content::LoadError>(result)) return 0;  // the level_loader target's part
@@ -33,4 +33,4 @@ int LevelScene(const uint8_t* data, size_t size) {
     return 0;
 }
 
-}  // namespace fuzz
+}  // namespace tether::test

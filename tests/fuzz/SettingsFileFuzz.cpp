@@ -13,7 +13,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-namespace fuzz {
+namespace tether::test {
 
 namespace {
 
@@ -24,7 +24,7 @@ public:
     ScratchDir() {
         const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/tether-fuzz-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp", __FILE__, __LINE__);
+        if (::mkdtemp(pattern.data()) == nullptr) FailFuzzCheck("mkdtemp", __FILE__, __LINE__);
         _dir = pattern;
     }
     ~ScratchDir() {
@@ -47,7 +47,7 @@ std::string ReadAll(const std::string& path) {
 
 }  // namespace
 
-int SettingsFile(const uint8_t* data, size_t size) {
+int FuzzSettingsFile(const uint8_t* data, size_t size) {
     static ScratchDir scratch;
     const std::string path = scratch.File();
     {
@@ -80,4 +80,4 @@ int SettingsFile(const uint8_t* data, size_t size) {
     return 0;
 }
 
-}  // namespace fuzz
+}  // namespace tether::test

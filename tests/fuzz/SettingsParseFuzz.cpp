@@ -6,9 +6,9 @@
 #include "engine/platform/SettingsStore.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-namespace fuzz {
+namespace tether::test {
 
-int SettingsParse(const uint8_t* data, size_t size) {
+int FuzzSettingsParse(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     int bad = -1;
     const auto values = engine::SettingsStore::Parse(text, &bad);
@@ -25,4 +25,4 @@ int SettingsParse(const uint8_t* data, size_t size) {
     return 0;
 }
 
-}  // namespace fuzz
+}  // namespace tether::test

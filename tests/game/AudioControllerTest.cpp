@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
@@ -13,7 +13,7 @@
 #include "game/bots/BotMovement.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The drift points popup: "+points" while a drift counts, hidden 2 s after it ends.
 #include <gtest/gtest.h>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/ui/BonusPoints.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "Game3Scene.h"
+#include "BotTrackScene.h"
 #include "engine/render/LineRenderer.h"
 
 using namespace game;
-using namespace game3test;
+using namespace tether::test;
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Game3Scene.h"
+#include "BotTrackScene.h"
 #include "game/bots/BotInit.h"
 
 using namespace game;
-using namespace game3test;
+using namespace tether::test;
 
 namespace {
 

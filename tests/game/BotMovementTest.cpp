@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "Game3Scene.h"
+#include "BotTrackScene.h"
 #include "engine/audio/AudioSource.h"
 #include "game/audio/AudioController.h"
 #include "game/grappling/Grappling.h"
 
 using namespace game;
-using namespace game3test;
+using namespace tether::test;
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "game/track/ActiveWall.h"
 #include "game/track/Waypoint.h"
 
-namespace tether_test {
+using namespace tether::test;
+
 namespace {
 
 class CarMovementTest : public PlayerCarScene {};
@@ -178,4 +179,3 @@ TEST_F(CarMovementTest, TriggersCountWaypointsOnceAndArmActiveWalls) {
 }
 
 }  // namespace
-}  // namespace tether_test

@@ -4,7 +4,8 @@
 #include "game/bots/BotMovement.h"
 #include "game/car/CrashDetector.h"
 
-namespace tether_test {
+using namespace tether::test;
+
 namespace {
 
 using E = EventManager::Event;
@@ -221,4 +222,3 @@ TEST_F(CrashTest, ExplodesOnceIntoFallingPieces) {
 }
 
 }  // namespace
-}  // namespace tether_test

@@ -3,7 +3,8 @@
 
 #include "PlayerCarScene.h"
 
-namespace tether_test {
+using namespace tether::test;
+
 namespace {
 
 class DriftTest : public PlayerCarScene {
@@ -112,4 +113,3 @@ TEST_F(DriftTest, FrontWheelsSteerAgainstTheDrift) {
 }
 
 }  // namespace
-}  // namespace tether_test

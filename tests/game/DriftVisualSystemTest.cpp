@@ -1,18 +1,19 @@
 // Drift and crash effects: where each copy is placed and how the switches behave.
 #include <gtest/gtest.h>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/car/CarInfo.h"
+#include "game/core/CarInfo.h"
 #include "game/effects/DriftVisualSystem.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 using engine::Vec3;
 
 namespace {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
+#include <string>
+#include <vector>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/core/GameObject.h"
 #include "game/ui/BonusPoints.h"
 #include "game/ui/CongratsCanvas.h"
@@ -11,7 +14,7 @@
 #include "game/ui/LoseDialog.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 using E = EventManager::Event;
 
 namespace {
@@ -29,27 +32,14 @@ struct EventOps {
     void (*raise)();
 };
 
-const std::array<EventOps, EventManager::kEventCount> kEvents{{
-    {E::earnDriftPoints, EventManager::AddEarnDriftPoints, EventManager::RemoveEarnDriftPoints,
-     EventManager::OnEarnPoints},
-    {E::updateDriftPointsUI, EventManager::AddUpdateDriftPointsUI, EventManager::RemoveUpdateDriftPointsUI,
-     EventManager::OnUpdateDriftPointsUI},
-    {E::disableDdriftPointsUI, EventManager::AddDisableDdriftPointsUI,
-     EventManager::RemoveDisableDdriftPointsUI, EventManager::OnDisableDriftPointsUI},
-    {E::gainSpeed, EventManager::AddGainSpeed, EventManager::RemoveGainSpeed, EventManager::OnGainSpeed},
-    {E::ungainSpeed, EventManager::AddUngainSpeed, EventManager::RemoveUngainSpeed,
-     EventManager::OnUngainSpeed},
-    {E::showFinishDialog, EventManager::AddShowFinishDialog, EventManager::RemoveShowFinishDialog,
-     EventManager::OnShowFinishDialog},
-    {E::showLoseDialog, EventManager::AddShowLoseDialog, EventManager::RemoveShowLoseDialog,
-     EventManager::OnShowLoseDialog},
-    {E::showCongrats, EventManager::AddShowCongrats, EventManager::RemoveShowCongrats,
-     EventManager::OnShowCongrats},
-    {E::showCrackers, EventManager::AddShowCrackers, EventManager::RemoveShowCrackers,
-     EventManager::OnShowCrackers},
-    {E::incrementWaypointIndex, EventManager::AddIncrementWaypointIndex,
-     EventManager::RemoveIncrementWaypointIndex, EventManager::OnIncrementWaypointIndex},
-}};
+// Every event's own Add, Remove and raise, from the same rows the hub is made of.
+const EventOps kEvents[] = {
+#define EVENT_OPS(event, Word, Kind, raise) \
+    {E::event, EventManager::Add##Word, EventManager::Remove##Word, EventManager::raise},
+    GAME_EVENTS(EVENT_OPS)
+#undef EVENT_OPS
+};
+static_assert(std::size(kEvents) == EventManager::kEventCount);
 
 class EventManagerTest : public ::testing::TestWithParam<int> {
 protected:
@@ -60,7 +50,7 @@ protected:
 
 TEST_P(EventManagerTest, ARaiseReachesOnlyItsOwnList) {
     std::array<Counter, EventManager::kEventCount> others{};
-    for (size_t i = 0; i < kEvents.size(); ++i)
+    for (size_t i = 0; i < std::size(kEvents); ++i)
         if (static_cast<int>(i) != GetParam())
             kEvents[i].add(engine::Delegate::Bind<&Counter::Hit>(&others[i]));
     Ops().raise();  // its own list is empty
@@ -98,11 +88,28 @@ TEST_P(EventManagerTest, RemovingAnotherFunctionOrTargetLeavesTheListAlone) {
     EXPECT_EQ(stranger.calls, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(TenEvents, EventManagerTest, ::testing::Range(0, EventManager::kEventCount),
+// The flight recorder hears every raise, even with no subscriber, and writes its name.
+TEST_P(EventManagerTest, TheObserverHearsEachRaiseAsItsOwnEvent) {
+    std::vector<E> heard;
+    EventManager::SetRaiseObserver([](E e, void* self) { static_cast<std::vector<E>*>(self)->push_back(e); },
+                                   &heard);
+    Ops().raise();
+    EventManager::SetRaiseObserver(nullptr, nullptr);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], Ops().event);
+    EXPECT_NE(std::string(EventManager::Name(heard[0])), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEvent, EventManagerTest, ::testing::Range(0, EventManager::kEventCount),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(
                                  EventManager::Name(kEvents[static_cast<size_t>(info.param)].event));
                          });
+
+TEST(EventManagerNames, AValueOutsideTheListHasAnEmptyName) {
+    EXPECT_STREQ(EventManager::Name(E::Count), "");
+    EXPECT_STREQ(EventManager::Name(static_cast<E>(-1)), "");
+}
 
 // A handler that subscribes another during a raise: only later raises call the newcomer.
 struct SelfAdder {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Game3Scene.h"
+#include "BotTrackScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,7 +13,7 @@
 #include "game/track/FinishTransparency.h"
 
 using namespace game;
-using namespace game3test;
+using namespace tether::test;
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <limits>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "game/sdk/AnalyticsSdk.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 
 namespace {
 

@@ -3,12 +3,12 @@
 // lines give the default car.
 #include <gtest/gtest.h>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "game/core/Garage.h"
 #include "game/core/SavedRecords.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 
 namespace {
 

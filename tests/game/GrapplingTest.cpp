@@ -2,9 +2,11 @@
 #include <cmath>
 
 #include "PlayerCarScene.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace tether_test {
+using namespace tether::test;
+
 namespace {
 
 class GrapplingTest : public PlayerCarScene {
@@ -127,4 +129,3 @@ TEST_F(GrapplingTest, TargetIsFrozenWhileTheHookHolds) {
 }
 
 }  // namespace
-}  // namespace tether_test

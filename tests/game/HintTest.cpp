@@ -1,13 +1,13 @@
 // Tutorial hints: the pause on entry, and the moves that resolve or pre-empt them.
 #include <gtest/gtest.h>
 
-#include "Game3Scene.h"
+#include "BotTrackScene.h"
 #include "game/car/CarMovement.h"
 #include "game/grappling/Grappling.h"
 #include "game/track/HelpTrigger.h"
 
 using namespace game;
-using namespace game3test;
+using namespace tether::test;
 
 namespace {
 

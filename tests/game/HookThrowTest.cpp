@@ -3,11 +3,13 @@
 #include <optional>
 
 #include "PlayerCarScene.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TouchZone.h"
 
-namespace tether_test {
+using namespace tether::test;
+
 namespace {
 
 using E = EventManager::Event;
@@ -228,4 +230,3 @@ TEST_F(HookThrowTest, TouchZoneHoldsTheListenerAndItsReleasePutsTheHookAway) {
 }
 
 }  // namespace
-}  // namespace tether_test

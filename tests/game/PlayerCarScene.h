@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,8 +17,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Headless.h"
 #include "game/audio/SoundManager.h"
-#include "game/car/CarInfo.h"
 #include "game/car/CarMovement.h"
+#include "game/core/CarInfo.h"
 #include "game/core/Constants.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -25,7 +26,7 @@
 #include "game/grappling/GrapPoint.h"
 #include "game/grappling/Grappling.h"
 
-namespace tether_test {
+namespace tether::test {
 
 using engine::GameObject;
 using engine::Vec3;
@@ -204,4 +205,4 @@ protected:
     }
 };
 
-}  // namespace tether_test
+}  // namespace tether::test

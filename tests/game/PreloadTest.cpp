@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/Preload.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 
 namespace {
 

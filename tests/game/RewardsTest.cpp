@@ -3,7 +3,8 @@
 
 #include "PlayerCarScene.h"
 
-namespace tether_test {
+using namespace tether::test;
+
 namespace {
 
 using E = EventManager::Event;
@@ -112,4 +113,3 @@ TEST_F(RewardsTest, HandlersLeaveWithTheCar) {
 }
 
 }  // namespace
-}  // namespace tether_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -23,7 +23,7 @@
 #include "game/ui/StartDialog.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 
 namespace {
 
@@ -32,10 +32,15 @@ engine::AudioClipPtr Clip(float seconds) {
                                         8000);
 }
 
-const engine::Sprite kSoundOn = engine::Sprite::FromIcon(engine::Icon::SpeakerOn);
-const engine::Sprite kSoundOff = engine::Sprite::FromIcon(engine::Icon::SpeakerOff);
-const engine::Sprite kVibroOn = engine::Sprite::FromIcon(engine::Icon::VibrationOn);
-const engine::Sprite kVibroOff = engine::Sprite::FromIcon(engine::Icon::VibrationOff);
+// Four pictures for the panel to swap between: any four different icons do.
+engine::Sprite Picture(int n) {
+    return engine::Sprite::FromIcon(
+        static_cast<engine::Icon>(static_cast<int>(engine::Icon::FirstGameIcon) + n));
+}
+const engine::Sprite kSoundOn = Picture(0);
+const engine::Sprite kSoundOff = Picture(1);
+const engine::Sprite kVibroOn = Picture(2);
+const engine::Sprite kVibroOff = Picture(3);
 
 /// The screens of the level scene built last.
 struct Screens {

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/core/GameObject.h"
 #include "game/sdk/SocialSdk.h"
 #include "game/sdk/SocialSdkManager.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 
 namespace {
 

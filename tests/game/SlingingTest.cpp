@@ -3,7 +3,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Text.h"
 
-namespace tether_test {
+using namespace tether::test;
+
 namespace {
 
 using E = EventManager::Event;
@@ -142,4 +143,3 @@ TEST_F(SlingingTest, CrashWhileSlingingPutsTheHookAway) {
 }
 
 }  // namespace
-}  // namespace tether_test

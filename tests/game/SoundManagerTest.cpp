@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "Game1Engine.h"
+#include "HeadlessGameEngine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 
 using namespace game;
-using namespace game1test;
+using namespace tether::test;
 
 namespace {
 

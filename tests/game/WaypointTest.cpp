@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "Game3Scene.h"
+#include "BotTrackScene.h"
 #include "engine/ui/Slider.h"
 #include "game/car/CarMovement.h"
 #include "game/track/WayPointSystem.h"
 #include "game/track/Waypoint.h"
 
 using namespace game;
-using namespace game3test;
+using namespace tether::test;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
-namespace physics_test {
+namespace tether::test {
 
 using namespace engine;
 
@@ -96,4 +96,4 @@ inline std::vector<Vec3> BoxPoints(const Vec3& size) {
     return p;
 }
 
-}  // namespace physics_test
+}  // namespace tether::test

@@ -3,7 +3,7 @@
 
 #include "PhysicsTestScene.h"
 
-using namespace physics_test;
+using namespace tether::test;
 
 namespace {
 

@@ -4,9 +4,10 @@
 
 #include "PhysicsTestScene.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/physics/MeshCollider.h"
 
-using namespace physics_test;
+using namespace tether::test;
 
 namespace {
 

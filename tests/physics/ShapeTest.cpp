@@ -9,7 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 
-using namespace physics_test;
+using namespace tether::test;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "PhysicsTestScene.h"
 #include "engine/physics/SphereCollider.h"
 
-using namespace physics_test;
+using namespace tether::test;
 
 namespace {
 

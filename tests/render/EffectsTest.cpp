@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/core/Engine.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshBuilder.h"

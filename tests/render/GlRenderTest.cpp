@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/Engine.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -15,8 +16,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderDemo.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/render/RenderDemo.h"
 
 // Mesa's GL driver keeps a few KB it never frees; that is not ours to report.
 extern "C" const char* __asan_default_options() {

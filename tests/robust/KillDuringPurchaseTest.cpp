@@ -24,7 +24,7 @@
 
 namespace {
 
-using robust::ReadAll;
+using namespace tether::test;
 using Save = std::map<std::string, int32_t>;
 
 constexpr int kKills = 120;
@@ -70,8 +70,8 @@ TEST(KillDuringPurchase, EveryKillLeavesTheSaveFromBeforeOrAfterIt) {
     std::uniform_int_distribution<long> extraUs(0, 400);
     int seen[3] = {0, 0, 0};  // before, after, neither
     for (int kill = 0; kill < kKills; ++kill) {
-        const robust::KillOutcome end =
-            robust::RunAndKill([&](int report) { BuyForever(path, report); }, framesFirst(rng), extraUs(rng));
+        const KillOutcome end =
+            RunAndKill([&](int report) { BuyForever(path, report); }, framesFirst(rng), extraUs(rng));
         ASSERT_TRUE(end.reported) << "the buying child stopped reporting its frames (status " << end.status
                                   << ")";
         ASSERT_TRUE(end.killed) << "the buying child died on its own";

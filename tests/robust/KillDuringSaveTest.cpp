@@ -22,7 +22,7 @@
 
 namespace {
 
-using robust::ReadAll;
+using namespace tether::test;
 using Save = std::map<std::string, int32_t>;
 
 constexpr int kKills = 200;
@@ -96,8 +96,8 @@ TEST(KillDuringSave, EveryKillLeavesTheOldOrTheNewSave) {
     int seen[3] = {0, 0, 0};  // A, B, neither
     int cutMidWrite = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        const robust::KillOutcome end = robust::RunAndKill([&](int report) { SaveForever(path, report); },
-                                                           flushesFirst(rng), extraUs(rng));
+        const KillOutcome end =
+            RunAndKill([&](int report) { SaveForever(path, report); }, flushesFirst(rng), extraUs(rng));
         ASSERT_TRUE(end.reported) << "the saving child stopped reporting its flushes";
         ASSERT_TRUE(end.killed) << "the saving child died on its own";
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-namespace robust {
+namespace tether::test {
 
 /// How the child ended: `reported` is false when it stopped writing its bytes before the
 /// kill; `killed` is false when it died on its own.
@@ -55,4 +55,4 @@ inline std::string ReadAll(const std::string& path) {
     return ss.str();
 }
 
-}  // namespace robust
+}  // namespace tether::test

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/platform/PointerIds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TouchZone.h"
 
 using namespace engine;
 using Phase = PointerEvent::Phase;
-using uitest::UiScene;
+using namespace tether::test;
 
 namespace {
 
@@ -79,6 +80,32 @@ TEST(TouchZone, TwoFingersHoldBothZonesAndEachLiftReleasesItsOwn) {
     s.Frame();
     EXPECT_TRUE(s.left.IsPressed());
     EXPECT_FALSE(s.right.IsPressed());
+}
+
+TEST(TouchZone, EveryKindOfPresserHoldsTheZoneByItsOwnIdAndLetsGoOnlyOfItsOwnHold) {
+    const int pressers[] = {PointerIds::kFirstFinger, PointerIds::kMouse, PointerIds::kDriver,
+                            PointerIds::kScriptedLeft, PointerIds::kScriptedRight};
+    for (int a : pressers)
+        for (int b : pressers) {
+            if (a == b) continue;
+            SCOPED_TRACE(std::to_string(a) + " then " + std::to_string(b));
+            Zones s;
+            s.Pointer(a, Phase::Down, kLeftHalf);
+            s.Pointer(b, Phase::Down, kLeftHalf);
+            s.Key(InputKey::Left, true);
+            s.left.Press();
+            s.Frame();
+            s.Pointer(a, Phase::Up, kLeftHalf);
+            s.Key(InputKey::Left, false);
+            s.left.Release();
+            s.Frame();
+            EXPECT_TRUE(s.left.IsHeldBy(b));  // the others' lifts were not b's
+            EXPECT_FALSE(s.left.IsHeldBy(a));
+            s.Pointer(b, Phase::Up, kLeftHalf);
+            s.Frame();
+            EXPECT_FALSE(s.left.IsPressed());
+            EXPECT_EQ(s.log, (std::vector<std::string>{"left press", "left release"}));
+        }
 }
 
 TEST(TouchZone, ArrowKeysPressAndReleaseTheirZone) {

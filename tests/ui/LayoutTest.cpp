@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 
 using namespace engine;
-using uitest::UiScene;
+using namespace tether::test;
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "UiTestScene.h"
+#include "engine/core/Fadeable.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
-using uitest::UiScene;
-using uitest::VertexBounds;
+using namespace tether::test;
 
 namespace {
 

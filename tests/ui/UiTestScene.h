@@ -11,7 +11,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
-namespace uitest {
+namespace tether::test {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -69,4 +69,4 @@ inline engine::UiBounds VertexBounds(const engine::UiDrawList& list, int channel
     return b;
 }
 
-}  // namespace uitest
+}  // namespace tether::test

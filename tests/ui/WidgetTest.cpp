@@ -4,13 +4,33 @@
 #include "UiTestScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/IconAtlas.h"
+#include "engine/ui/IconShapes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 
 using namespace engine;
-using uitest::TriangleArea;
-using uitest::UiScene;
-using uitest::VertexBounds;
+using namespace tether::test;
+
+namespace {
+
+/// An icon of the test's own: a white square over most of its cell.
+constexpr Icon kSquare = Icon::FirstGameIcon;
+IconLayers DrawSquare(Vec2 p) {
+    return {{icon_shapes::Box(p, {0.f, 0.f}, {0.8f, 0.8f}, 0.f), Vec4(1.f)}};
+}
+
+/// The share of opaque pixels in `icon`'s part of `t`.
+float OpaqueShare(const UiTexture& t, const Vec4& uv) {
+    const int x0 = static_cast<int>(uv.x * t.width), y0 = static_cast<int>(uv.y * t.height);
+    const int x1 = static_cast<int>(uv.z * t.width), y1 = static_cast<int>(uv.w * t.height);
+    int opaque = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            opaque += t.pixels[(static_cast<size_t>(y) * t.width + x) * 4 + 3] > 200;
+    return static_cast<float>(opaque) / static_cast<float>((x1 - x0) * (y1 - y0));
+}
+
+}  // namespace
 
 TEST(Slider, KeepsItsValueBetweenMinimumAndMaximum) {
     struct Case {
@@ -85,7 +105,7 @@ TEST(Image, FillAmountCutsTheGeometry) {
         UiScene s;
         UiRect& r = s.Box("image");
         r.Place({0.f, 0.f}, {200.f, 100.f});
-        Image& image = r.Object().AddComponent<Image>(Sprite::FromIcon(Icon::Coin));
+        Image& image = r.Object().AddComponent<Image>(Sprite::FromIcon(Icon::Circle));
         image.fillMethod = c.method;
         image.fillFromEnd = c.fromEnd;
         image.fillAmount = c.amount;
@@ -105,10 +125,10 @@ TEST(Image, AHorizontalFillCutsTheTextureWithTheQuad) {
     UiScene s;
     UiRect& r = s.Box("image");
     r.Place({0.f, 0.f}, {200.f, 100.f});
-    Image& image = r.Object().AddComponent<Image>(Sprite::FromIcon(Icon::Coin));
+    Image& image = r.Object().AddComponent<Image>(Sprite::FromIcon(Icon::Circle));
     image.fillAmount = 0.5f;
     s.Frame();
-    const Vec4 uv = s.ui.Icons().Uv(Icon::Coin);
+    const Vec4 uv = s.ui.Icons().Uv(Icon::Circle);
     float maxU = 0.f;
     for (const UiVertex& v : s.ui.DrawList().vertices) maxU = std::max(maxU, v.uv.x);
     EXPECT_NEAR(maxU, (uv.x + uv.z) * 0.5f, 1e-5f);
@@ -131,12 +151,13 @@ TEST(Image, SwappingTheSpriteChangesThePicture) {
     UiRect& r = s.Box("sound");
     r.Place({0.5f, 0.5f}, {64.f, 64.f});
     Button& b = r.Object().AddComponent<Button>();
-    r.Object().AddComponent<Image>(Sprite::FromIcon(Icon::SpeakerOn));
-    const Sprite off = Sprite::FromIcon(Icon::SpeakerOff);
+    s.ui.AddIcon(kSquare, "square", &DrawSquare);
+    r.Object().AddComponent<Image>(Sprite::FromIcon(Icon::Circle));
+    const Sprite off = Sprite::FromIcon(kSquare);
     ASSERT_NE(b.TargetImage(), nullptr);
     b.TargetImage()->sprite = off;
     s.Frame();
-    const Vec4 uv = s.ui.Icons().Uv(Icon::SpeakerOff);
+    const Vec4 uv = s.ui.Icons().Uv(kSquare);
     ASSERT_EQ(s.ui.DrawList().vertices.size(), 4u);
     EXPECT_FLOAT_EQ(s.ui.DrawList().vertices[0].uv.x, uv.x);
     EXPECT_FLOAT_EQ(s.ui.DrawList().vertices[0].uv.y, uv.y);
@@ -173,38 +194,32 @@ TEST(Button, HeldItShrinksAndDarkensItsImage) {
     EXPECT_FLOAT_EQ(s.ui.DrawList().vertices[0].color.r, b.pressedTint.r);
 }
 
-TEST(IconAtlas, EveryIconHasInkAndRoomAroundIt) {
-    IconAtlas atlas;
+TEST(IconAtlas, DrawsEachIconInTheCellOfItsNumberAndNothingElse) {
+    const Icon far = static_cast<Icon>(IconAtlas::kCapacity - 1);
+    IconAtlas atlas({{Icon::Circle, "circle", IconAtlas::EngineIcons()[0].draw}, {far, "far", &DrawSquare}});
     const UiTexture& t = atlas.Texture();
-    for (int i = 1; i < static_cast<int>(Icon::Count); ++i) {
-        const Vec4 uv = atlas.Uv(static_cast<Icon>(i));
-        int x0 = static_cast<int>(uv.x * t.width), y0 = static_cast<int>(uv.y * t.height);
-        int x1 = static_cast<int>(uv.z * t.width), y1 = static_cast<int>(uv.w * t.height);
-        int opaque = 0, clear = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                uint8_t a = t.pixels[(static_cast<size_t>(y) * t.width + x) * 4 + 3];
-                opaque += a > 200;
-                clear += a < 50;
-            }
-        const int total = (x1 - x0) * (y1 - y0);
-        EXPECT_GT(opaque, total / 10) << "icon " << i;
-        EXPECT_GT(clear, total / 10) << "icon " << i;
-    }
-    // Each icon differs from the others.
-    for (int a = 1; a < static_cast<int>(Icon::Count); ++a)
-        for (int b = a + 1; b < static_cast<int>(Icon::Count); ++b) {
-            Vec4 ua = atlas.Uv(static_cast<Icon>(a)), ub = atlas.Uv(static_cast<Icon>(b));
-            int ax = static_cast<int>(ua.x * t.width), ay = static_cast<int>(ua.y * t.height);
-            int bx = static_cast<int>(ub.x * t.width), by = static_cast<int>(ub.y * t.height);
-            int differ = 0;
-            for (int y = 0; y < 124; ++y)
-                for (int x = 0; x < 124; ++x)
-                    differ +=
-                        std::abs(t.pixels[((static_cast<size_t>(ay + y)) * t.width + ax + x) * 4 + 3] -
-                                 t.pixels[((static_cast<size_t>(by + y)) * t.width + bx + x) * 4 + 3]) > 128;
-            EXPECT_GT(differ, 100) << "icons " << a << " and " << b;
-        }
+    EXPECT_NEAR(OpaqueShare(t, atlas.Uv(Icon::Circle)), engine::kPi / 4.f, 0.02f);  // a disc in its square
+    EXPECT_NEAR(OpaqueShare(t, atlas.Uv(far)), 0.8f * 0.8f, 0.03f);
+    EXPECT_EQ(OpaqueShare(t, atlas.Uv(kSquare)), 0.f);     // given no drawing
+    EXPECT_EQ(OpaqueShare(t, atlas.Uv(Icon::None)), 1.f);  // the white block
+}
+
+TEST(IconAtlas, AnIconAddedAfterTheFirstFrameReachesTheDrawList) {
+    UiScene s;
+    UiRect& r = s.Box("image");
+    r.Place({0.f, 0.f}, {100.f, 100.f});
+    r.Object().AddComponent<Image>(Sprite::FromIcon(kSquare));
+    s.Frame();
+    s.ui.AddIcon(kSquare, "square", &DrawSquare);
+    s.Frame();
+    const UiDrawList& list = s.ui.DrawList();
+    ASSERT_FALSE(list.batches.empty());
+    const UiTexture& drawn = list.textures[static_cast<size_t>(list.batches.back().texture)];
+    EXPECT_NEAR(OpaqueShare(drawn, s.ui.Icons().Uv(kSquare)), 0.8f * 0.8f, 0.03f);
+    // A second drawing of the same icon replaces the first.
+    s.ui.AddIcon(kSquare, "square", IconAtlas::EngineIcons()[0].draw);
+    EXPECT_EQ(s.ui.IconDrawings().size(), 2u);
+    EXPECT_NEAR(OpaqueShare(s.ui.Icons().Texture(), s.ui.Icons().Uv(kSquare)), engine::kPi / 4.f, 0.02f);
 }
 
 #if defined(TETHER_UI_WITH_RENDER)
@@ -241,12 +256,12 @@ TEST(UiSystem, PaintsIntoTheRenderersListOnlyWhenItDraws) {
         Button& button = panel.AddComponent<Button>();
         int clicks = 0;
         button.AddListener([&] { ++clicks; });
-        e.Frame(uitest::kFrame);
+        e.Frame(kFrame);
         auto& input = *e.FindSystem<Input>();
         input.PushPointer({0, PointerEvent::Phase::Down, {270.f, 480.f}});
-        e.Frame(uitest::kFrame);
+        e.Frame(kFrame);
         input.PushPointer({0, PointerEvent::Phase::Up, {270.f, 480.f}});
-        e.Frame(uitest::kFrame);
+        e.Frame(kFrame);
         EXPECT_EQ(clicks, 1);
         if (gpu) {
             EXPECT_EQ(&ui.DrawList(), &render.Ui());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scene/GameIcons.h"
 #include "engine/ui/IconAtlas.h"
 
 namespace {
@@ -20,6 +21,12 @@ const engine::Vec3 kBackground{11.f / 255.f, 16.f / 255.f, 32.f / 255.f};
 const engine::Vec3 kDisc{47.f / 255.f, 191.f / 255.f, 113.f / 255.f};
 constexpr float kDiscShare = 0.74f;  // of the icon's side: within the 80 % a mask keeps
 constexpr float kFlagShare = 0.44f;
+
+engine::IconDrawing Drawing(const std::vector<engine::IconEntry>& icons, engine::Icon icon) {
+    for (const engine::IconEntry& e : icons)
+        if (e.icon == icon) return e.draw;
+    return nullptr;
+}
 
 /// Lays `picture` (straight alpha), tinted, centred over `rgb`.
 void Over(std::vector<engine::Vec3>& rgb, int size, const engine::UiTexture& picture, engine::Vec3 tint) {
@@ -38,9 +45,10 @@ void Over(std::vector<engine::Vec3>& rgb, int size, const engine::UiTexture& pic
 bool Write(const std::string& dir, int size) {
     std::vector<engine::Vec3> rgb(static_cast<size_t>(size) * size, kBackground);
     const auto disc =
-        engine::IconAtlas::Picture(engine::Icon::Circle, static_cast<int>(std::lround(size * kDiscShare)));
-    const auto flag =
-        engine::IconAtlas::Picture(engine::Icon::Flag, static_cast<int>(std::lround(size * kFlagShare)));
+        engine::IconAtlas::Picture(Drawing(engine::IconAtlas::EngineIcons(), engine::Icon::Circle),
+                                   static_cast<int>(std::lround(size * kDiscShare)));
+    const auto flag = engine::IconAtlas::Picture(Drawing(content::GameIcons(), content::GameIcon::Flag),
+                                                 static_cast<int>(std::lround(size * kFlagShare)));
     Over(rgb, size, disc, kDisc);
     Over(rgb, size, flag, engine::Vec3(1.f));
     std::vector<uint8_t> out(rgb.size() * 3);

@@ -5,6 +5,7 @@
   icon-192.png, icon-512.png                home-screen icons
   DejaVu-font-licence.txt                   the licence of the font the game draws with
   <version>/tether.js, .wasm, .data         the game
+  <version>/child-worker.js                 runs the game as a child process, in a worker
 
 The version is a digest of everything in the site, so a changed build is a new version:
 its game files sit under a new folder, the page and the worker name it, and a worker of
@@ -24,6 +25,8 @@ import subprocess
 import sys
 
 GAME_FILES = ["tether.js", "tether.wasm", "tether.data"]
+# Beside the game, in its folder: the worker that runs another instance of it.
+CHILD_WORKER = "child-worker.js"
 ICONS = ["icon-192.png", "icon-512.png"]
 LICENCE = "DejaVu-font-licence.txt"
 COMPRESSED = (".html", ".js", ".wasm", ".data", ".webmanifest", ".txt")
@@ -63,7 +66,7 @@ def main():
     game = {name: read(os.path.join(args.game, name)) for name in GAME_FILES}
     icons = {name: read(os.path.join(args.icons, name)) for name in ICONS}
     page = {name: read(os.path.join(args.page, name)).decode("utf-8")
-            for name in ("index.html", "sw.js", "manifest.webmanifest")}
+            for name in ("index.html", "sw.js", "manifest.webmanifest", CHILD_WORKER)}
     licence = read(args.licence)
 
     digest = hashlib.sha256()
@@ -74,7 +77,8 @@ def main():
 
     game_urls = [f"{version}/{name}" for name in GAME_FILES]
     files = [{"url": url, "bytes": len(game[name])} for url, name in zip(game_urls, GAME_FILES)]
-    precache = ["index.html", "manifest.webmanifest", *ICONS, LICENCE, *game_urls]
+    child_url = f"{version}/{CHILD_WORKER}"
+    precache = ["index.html", "manifest.webmanifest", *ICONS, LICENCE, *game_urls, child_url]
     index = (page["index.html"].replace("{{VERSION}}", version)
              .replace("{{GAME_FILES}}", json.dumps(files)))
     worker = (page["sw.js"].replace("{{VERSION}}", version)
@@ -91,6 +95,7 @@ def main():
         write(os.path.join(fresh, name), blob)
     for url, name in zip(game_urls, GAME_FILES):
         write(os.path.join(fresh, url), game[name])
+    write(os.path.join(fresh, child_url), page[CHILD_WORKER].encode())
     for root, _, names in os.walk(fresh):
         for name in names:
             if name.endswith(COMPRESSED):

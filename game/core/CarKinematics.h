@@ -2,7 +2,8 @@
 /// The driving steps that the player's car and the bots share: the drive with its speed
 /// cap, the heading snap, the drift's body yaw and orbit, the coast after the finish and
 /// the wheels. Each takes the parts it moves and the numbers it needs, so the two
-/// movement components keep their own tuning and their own order of steps.
+/// movement components keep their own tuning and their own order of steps. They live in
+/// core/ because car/ and bots/ both drive with them and neither builds on the other's.
 ///
 /// Every Δt (`dt`) here is the physics step: all of these run in OnFixedUpdate.
 #include <cstdint>
@@ -17,7 +18,6 @@ class Transform;
 namespace game {
 
 class CarInfo;
-class DriftVisualSystem;
 
 /// `car`'s rotation with its world yaw moved to the nearest multiple of 90° (a remainder
 /// of exactly 45° goes down), its local pitch and roll kept.
@@ -39,9 +39,6 @@ void HaltForDrift(engine::Rigidbody& rb, float& saveVelocity);
 /// One coasting step after the finish: the velocity falls by the fraction 2·`dt`, and
 /// below a speed of 2 the body stops dead. True while it still rolls.
 bool Coast(engine::Rigidbody& rb, float dt);
-
-/// Turns the tyre smoke and the skid trails on or off together; no-op without `effects`.
-void ShowDriftMarks(DriftVisualSystem* effects, bool on);
 
 /// One step of the body's yaw into a drift: turns `body` about the world `pivot` and the
 /// up axis by side × 4·dt·speed ÷ (d ÷ 15) degrees, d being the body's distance to the

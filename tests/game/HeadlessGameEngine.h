@@ -11,7 +11,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 
-namespace game1test {
+namespace tether::test {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -35,4 +35,4 @@ inline game::GameManager& AddGameManager(engine::Engine& e) {
     return e.CreateObject("GameManager").AddComponent<game::GameManager>();
 }
 
-}  // namespace game1test
+}  // namespace tether::test

@@ -1,6 +1,7 @@
-#include "engine/render/RenderDemo.h"
+#include "tests/render/RenderDemo.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"

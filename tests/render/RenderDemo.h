@@ -8,7 +8,7 @@ class GameObject;
 /// A small scene that shows what the renderer draws: a road corner with walls and a
 /// grapple post, a car swinging round the post on a rope with tyre smoke, skid marks and
 /// a blob shadow, a second car, trees in the fog, a translucent finish banner. For
-/// looking at pictures (tests write one); the game does not use it.
+/// looking at pictures: the GL tests write one.
 class RenderDemo {
 public:
     /// Builds the scene at run time and returns its root. `animate` lets the car swing

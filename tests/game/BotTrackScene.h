@@ -18,7 +18,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 
-namespace game3test {
+namespace tether::test {
 
 constexpr double kFrame = 1.0 / 60.0;
 /// One frame that holds exactly one physics step.
@@ -162,4 +162,4 @@ struct EventCounter : engine::Component {
     void Count() { ++count; }
 };
 
-}  // namespace game3test
+}  // namespace tether::test

@@ -1,4 +1,4 @@
-#include "game/car/CarKinematics.h"
+#include "game/core/CarKinematics.h"
 
 #include <array>
 #include <cmath>
@@ -6,8 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/car/CarInfo.h"
-#include "game/effects/DriftVisualSystem.h"
+#include "game/core/CarInfo.h"
 
 namespace game {
 
@@ -64,17 +63,6 @@ bool Coast(engine::Rigidbody& rb, float dt) {
     if (glm::length(v) >= kCoastStopSpeed) return true;
     rb.SetVelocity(Vec3(0.f));
     return false;
-}
-
-void ShowDriftMarks(DriftVisualSystem* effects, bool on) {
-    if (!effects) return;
-    if (on) {
-        effects->TurnOnSmoke();
-        effects->TurnOnTrail();
-    } else {
-        effects->TurnOffSmoke();
-        effects->TurnOffTrail();
-    }
 }
 
 void YawBodyIntoDrift(engine::Transform& body, const Vec3& pivot, const Vec3& point, int32_t side,
