@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -85,6 +87,11 @@ void RunRace(int level, RaceTotals& totals) {
         bodies = nowBodies;
         totals.wallSeconds += std::chrono::duration<double>(t1 - t0).count();
         totals.allocations += a;
+        if (a > 0 && std::getenv("TETHER_ALLOC_TRACE"))
+            std::fprintf(stderr, "-- frame %lld: the allocations above, %s\n", frame,
+                         breakUp    ? "a break-up"
+                         : routines ? "a routine start"
+                                    : "aside");
         if (breakUp)
             totals.breakUpAllocations += a;
         else if (routines)

@@ -146,6 +146,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
                              *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
 }
 
+namespace {
+constexpr int kRayStack = 512;  // tree nodes waiting on a ray's walk: 4 KB
+}  // namespace
+
 PhysicsWorldImpl::PhysicsWorldImpl(const PhysicsSettings& s) : settings(s), contacts(s.contacts) {
     for (uint32_t& row : layerRows) row = ~0u;
     colliders.reserve(settings.colliders);
@@ -159,6 +163,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(const PhysicsSettings& s) : settings(s), cont
     // bounds of moving things stretch ahead of them so the tree is rebuilt less often.
     world.setForceUpdateAllAabbs(false);
     broadphase.setVelocityPrediction(kBoundsPrediction);
+    // A ray walks the broadphase tree on a stack Bullet keeps and makes at the first ray;
+    // made here, with room for a deep tree, no ray of the race allocates.
+    for (int i = 0; i < broadphase.m_rayTestStacks.size(); ++i)
+        broadphase.m_rayTestStacks[i].reserve(kRayStack);
     // Bullet offers these hooks as process-wide functions; they read only the records.
     gContactAddedCallback = &MixMaterials;
     gCompoundChildShapePairCallback = &ChildPairAllowed;
