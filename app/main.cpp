@@ -20,9 +20,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/EngineAssembler.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/WebMainLoop.h"
-#endif
+#include "engine/runtime/FrameLoop.h"
 #include "game/core/Constants.h"
 
 namespace {
@@ -231,15 +229,8 @@ int Play(const app::Options& opt, Run& run) {
             written = false;
         }
     };
-#ifdef __EMSCRIPTEN__
-    // A page cannot loop by itself: the browser calls `frame` once per display frame.
-    engine::WebMainLoop::Run(frame, [&] { finish(); });
-#else
-    while (frame()) {
-    }
-    finish();
+    engine::RunFrameLoop(frame, finish);  // in a browser it never returns
     return written ? 0 : 1;
-#endif
 }
 
 }  // namespace

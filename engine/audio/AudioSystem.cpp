@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/WavWriter.h"
+#include "engine/audio/internal/NullAudioBackend.h"
+#include "engine/audio/internal/WavWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -8,9 +8,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/ContactTracker.h"
-#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/PhysicsRecords.h"
 
 namespace engine {
 
