@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 
 union SDL_Event;
@@ -34,6 +35,12 @@ public:
 private:
     struct Devices;
     void Handle(Engine& engine, Input* input, const SDL_Event& e);
+    void HandleWindow(Engine& engine, const SDL_Event& e);
+    void HandleFinger(Input* input, const SDL_Event& e);
+    void HandleMouse(Input* input, const SDL_Event& e);
+    void HandlePad(Input* input, const SDL_Event& e);
+    void PushPointer(Input* input, int id, PointerEvent::Phase phase, Vec2 at);
+    void PushKey(Input* input, InputKey key, bool down);
     void SetVisible(bool visible);
     int FingerSlot(int64_t finger, bool allocate);
     Vec2 MousePixels(int x, int y) const;
