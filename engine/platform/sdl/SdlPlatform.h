@@ -21,7 +21,8 @@ class SdlWindow;
 /// window hidden or shown through NotifyVisibility, and asks the engine to quit when the
 /// window is closed. Vibrate() rumbles a haptic device or gamepad where there is one.
 ///
-/// Add it after engine::Input and before the systems that read input.
+/// It comes before engine::Input and the systems that read input (the engine assembler
+/// puts it first, in EnginePhase::Platform).
 class SdlPlatform : public Platform {
 public:
     /// `window` (may be null) must outlive this system.
