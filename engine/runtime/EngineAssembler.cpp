@@ -50,6 +50,7 @@ EngineAssembler::EngineAssembler(BackendChoice backends, uint64_t seed)
 EngineAssembler::~EngineAssembler() = default;
 
 std::unique_ptr<EngineRuntime> EngineAssembler::Build(std::string& error) {
+    error.clear();
     if (_built) {
         error = "an assembler builds one engine";
         return nullptr;
@@ -91,8 +92,8 @@ bool EngineAssembler::CheckChoice(std::string& error) const {
 }
 
 bool EngineAssembler::OpenWindow(EngineRuntime& runtime, std::string& error) {
+    // CheckChoice has refused a window backend this build does not link.
     if (_backends.window == BackendChoice::Window::Null) return true;
-        // CheckChoice has refused a window backend this build does not link.
 #ifdef TETHER_WITH_SDL
     if (_backends.window == BackendChoice::Window::Sdl) runtime._window = OpenSdlWindow(_backends.offscreen);
 #endif
