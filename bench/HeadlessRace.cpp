@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/Headless.h"
+#include "engine/runtime/EngineAssembler.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Constants.h"
 #include "game/core/EventManager.h"
@@ -33,11 +33,10 @@ HeadlessRace::HeadlessRace(int level, uint64_t seed) {
     run.pressStart = true;
     run.endOnDialogs = true;
 
-    _engine = std::make_unique<engine::Engine>(seed);
-    engine::AddHeadlessInputSystems(*_engine);
-    auto& pilot = _engine->AddSystem(std::make_unique<content::Autopilot>());
-    _director = &_engine->AddSystem(std::make_unique<content::RunDirector>(run));
-    engine::AddHeadlessWorldSystems(*_engine, "");
+    engine::EngineAssembler assembler(engine::BackendChoice::Headless(), seed);
+    auto& pilot = assembler.AddSource(std::make_unique<content::Autopilot>());
+    _director = &assembler.AddSource(std::make_unique<content::RunDirector>(run));
+    _engine = assembler.BuildEngine(error);
     if (auto* render = _engine->FindSystem<engine::RenderSystem>()) render->SetUnseen(true);  // as --headless
     _physics = _engine->FindSystem<engine::PhysicsWorld>();
     _engine->FindSystem<engine::SettingsStore>()->SetOverride(game::Constants::PrefsTags::CURRENT_LEVEL,

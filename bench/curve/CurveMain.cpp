@@ -22,7 +22,7 @@
 #include "content/scene/GameScenes.h"
 #include "content/scene/LevelScene.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/runtime/Headless.h"
+#include "engine/runtime/EngineAssembler.h"
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
 
@@ -41,14 +41,14 @@ struct Game {
 
 Game MakeGame(const content::LevelSet& levels, int level) {
     Game g;
-    g.engine = std::make_unique<engine::Engine>(1);
-    engine::AddHeadlessInputSystems(*g.engine);
-    g.pilot = &g.engine->AddSystem(std::make_unique<content::Autopilot>());
+    engine::EngineAssembler assembler(engine::BackendChoice::Headless(), 1);
+    g.pilot = &assembler.AddSource(std::make_unique<content::Autopilot>());
     content::RunDirector::Config run;
     run.pressStart = true;
     run.endOnDialogs = true;
-    g.director = &g.engine->AddSystem(std::make_unique<content::RunDirector>(run));
-    engine::AddHeadlessWorldSystems(*g.engine, "");
+    g.director = &assembler.AddSource(std::make_unique<content::RunDirector>(run));
+    std::string error;  // null services always start
+    g.engine = assembler.BuildEngine(error);
     if (auto* store = g.engine->FindSystem<engine::SettingsStore>())
         store->SetOverride(game::Constants::PrefsTags::CURRENT_LEVEL, level);
     content::RegisterGameScenes(*g.engine, levels);

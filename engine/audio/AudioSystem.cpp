@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/OpenAlBackend.h"
-#include "engine/audio/WavWriter.h"
+#include "engine/audio/internal/NullAudioBackend.h"
+#include "engine/audio/internal/WavWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,18 +16,12 @@ namespace {
 constexpr const char* kCameraTag = "MainCamera";
 }
 
-AudioSystem::AudioSystem(Backend backend) {
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> device, LoopbackOpener openLoopback)
+    : _backend(std::move(device)), _openLoopback(std::move(openLoopback)) {
     _busGains.fill(1.f);
     // A voice joins the list at a source's first sound, in the middle of play: room for
     // every source a level has, made here, keeps that from allocating.
     _voices.reserve(kVoiceRoom);
-    if (backend == Backend::Auto) {
-        _backend = OpenOpenAlBackend();
-        if (!_backend) LogInfo("audio: no sound device could be opened; the game runs silent");
-    } else if (backend == Backend::Loopback) {
-        _backend = OpenOpenAlLoopback(kRecordRate);
-        if (!_backend) LogInfo("audio: OpenAL Soft's loopback device is missing; the game runs silent");
-    }
     if (!_backend) _backend = std::make_unique<NullAudioBackend>();
 }
 
@@ -110,7 +103,8 @@ bool AudioSystem::StartRecording(const std::string& wavPath, std::string& error)
             error = "audio: a recording must start before any sound plays";
             return false;
         }
-        _backend = OpenOpenAlLoopback(kRecordRate);
+        // The device in use goes either way: a recording never plays through a sound card.
+        _backend = _openLoopback ? _openLoopback(kRecordRate) : nullptr;
         if (!_backend) {
             _backend = std::make_unique<NullAudioBackend>();
             error = "audio: OpenAL Soft's loopback device is missing: nothing can be recorded";

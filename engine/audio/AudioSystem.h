@@ -14,23 +14,26 @@ class AudioBackend;
 class AudioSource;
 class WavWriter;
 
-/// The sound device service. With Backend::Auto it tries OpenAL Soft's default device
-/// once; when that fails it prints one line and the game runs silent on the null
-/// backend. Headless runs ask for Backend::Null; Backend::Loopback mixes with OpenAL
-/// Soft but no sound card, for recording. Either way the sources keep the same state, so
-/// game code and tests see no difference.
+/// The sound device service, over the device it is given: the null backend unless the
+/// runtime hands it a sound card's (engine/audio/openal), or a loopback device that mixes
+/// with no sound card, for recording. Either way the sources keep the same state, so game
+/// code and tests see no difference.
 ///
 /// Each frame (on render) the listener takes the main camera's place and every spatial
 /// voice its object's; a recording then takes the frame's share of samples (end of frame).
 class AudioSystem : public System {
 public:
-    enum class Backend { Auto, Null, Loopback };
     /// Mixer groups: a source's volume is scaled by its bus's gain. Every source starts on
     /// Master; Secondary is a group the scene can turn down on its own (ducking).
     enum class Bus { Master, Secondary, Count };
     static constexpr int kRecordRate = 44100;
+    /// Opens a device that mixes with no sound card at `sampleRate` Hz and renders on
+    /// request (for recordings); null when there is none.
+    using LoopbackOpener = std::function<std::unique_ptr<AudioBackend>(int sampleRate)>;
 
-    explicit AudioSystem(Backend backend = Backend::Auto);
+    /// A null `device` gives the null backend. `openLoopback` is what StartRecording
+    /// switches to; without one nothing can be recorded.
+    explicit AudioSystem(std::unique_ptr<AudioBackend> device = nullptr, LoopbackOpener openLoopback = {});
     ~AudioSystem() override;
 
     /// No sound reaches a speaker (the null backend).
@@ -90,6 +93,7 @@ private:
     void Mix(size_t frames);
 
     std::unique_ptr<AudioBackend> _backend;
+    LoopbackOpener _openLoopback;
     static constexpr size_t kVoiceRoom = 256;
     std::vector<std::pair<unsigned, AudioSource*>> _voices;
     float _masterVolume = 1.f;

@@ -1,4 +1,4 @@
-#include "engine/audio/WavWriter.h"
+#include "engine/audio/internal/WavWriter.h"
 
 #include <cerrno>
 #include <cstring>

@@ -74,6 +74,9 @@ public:
         _systemLookups.clear();
         return ref;
     }
+    /// The systems, in the order every hook of a frame runs them.
+    size_t SystemCount() const { return _systems.size(); }
+    System& SystemAt(size_t index) const { return *_systems.at(index); }
     /// The first system of type T, or null. Components ask every frame; each type is
     /// looked up once and remembered until the next AddSystem.
     template <class T>

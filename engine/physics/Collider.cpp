@@ -1,10 +1,10 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsRecords.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 
 namespace engine {
 

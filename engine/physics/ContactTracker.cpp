@@ -1,4 +1,4 @@
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/internal/ContactTracker.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsRecords.h"
-#include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsRecords.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,9 +15,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletConvert.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/ShapeFactory.h"
+#include "engine/physics/internal/ShapeFactory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/internal/BulletConvert.h"
 
 namespace engine {
 

@@ -15,9 +15,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/internal/NullRenderBackend.h"
 
 namespace engine {
 namespace {

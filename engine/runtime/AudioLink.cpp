@@ -1,4 +1,4 @@
-#include "engine/runtime/AudioLink.h"
+#include "engine/runtime/internal/AudioLink.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"

@@ -7,18 +7,11 @@
 
 namespace engine {
 
-/// Adds the systems that come before anything that injects input: the platform (a
-/// null one here) and the input queue. Tests and the autopilot add their own input
-/// sources after this and before AddWorldSystems.
-void AddHeadlessInputSystems(Engine& engine);
-
-/// Adds the interface toolkit, physics, tweens, audio (null), the renderer (null) and the
-/// saved-settings store at `settingsPath` ("" keeps the settings in memory), in frame
-/// order, and points the renderer at physics for interpolated poses.
-void AddHeadlessWorldSystems(Engine& engine, const std::string& settingsPath = "");
-
-/// An engine with every system in its headless form: no window, no GPU, no sound card.
-/// The wall clock follows the engine's own real time, so runs repeat.
+/// An engine with every service in its null form (no window, no GPU, no sound card), as
+/// the EngineAssembler makes it from BackendChoice::Headless, with no sources of input:
+/// the short way for tests that press and step by hand. The saved settings live at
+/// `settingsPath` ("" keeps them in memory). The wall clock follows the engine's own real
+/// time, so runs repeat.
 std::unique_ptr<Engine> MakeHeadlessEngine(uint64_t seed = 1, const std::string& settingsPath = "");
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/ui/UiPainter.h"
+#include "engine/ui/internal/UiPainter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,8 +17,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchZone.h"
-#include "engine/ui/UiPainter.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/internal/UiPainter.h"
 #if defined(TETHER_UI_WITH_RENDER)
 #include "engine/render/RenderSystem.h"
 #endif

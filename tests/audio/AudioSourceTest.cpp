@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Signal.h"
 #include "engine/core/Engine.h"
+#include "engine/runtime/AudioDevice.h"
 
 using namespace engine;
 
@@ -18,9 +19,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Every test runs on the null backend and on whatever the default device gives
 // (OpenAL where there is a sound card, the silent fallback where there is none).
-struct AudioSourceTest : ::testing::TestWithParam<AudioSystem::Backend> {
+struct AudioSourceTest : ::testing::TestWithParam<BackendChoice::Audio> {
     Engine e;
-    AudioSystem& audio = e.AddSystem(std::make_unique<AudioSystem>(GetParam()));
+    AudioSystem& audio = e.AddSystem(MakeAudioSystem(GetParam()));
     GameObject& o = e.CreateObject("Speaker");
     AudioSource& source = o.AddComponent<AudioSource>();
     AudioClipPtr halfSecond = Signal(0.5f).ToClip("half");
@@ -171,14 +172,15 @@ TEST_P(AudioSourceTest, APausedOutputKeepsEverySourcesPlayState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioSourceTest,
-                         ::testing::Values(AudioSystem::Backend::Null, AudioSystem::Backend::Auto),
+                         ::testing::Values(BackendChoice::Audio::Null, BackendChoice::Audio::Device),
                          [](const auto& info) {
-                             return info.param == AudioSystem::Backend::Null ? std::string("Null")
+                             return info.param == BackendChoice::Audio::Null ? std::string("Null")
                                                                              : std::string("Default");
                          });
 
 TEST(AudioSystemTest, NullBackendIsSilentAndNamed) {
-    AudioSystem audio(AudioSystem::Backend::Null);
+    auto made = MakeAudioSystem(BackendChoice::Audio::Null);
+    AudioSystem& audio = *made;
     EXPECT_TRUE(audio.IsSilent());
     EXPECT_STREQ(audio.BackendName(), "null");
     audio.SetMasterVolume(3.f);
@@ -193,7 +195,8 @@ TEST(AudioSystemTest, DefaultDeviceOpensWhereOpenAlHasADriver) {
     // Set by the CTest run that goes through OpenAL Soft's null driver.
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
     if (!drivers || std::string(drivers) != "null") GTEST_SKIP() << "runs with ALSOFT_DRIVERS=null";
-    AudioSystem audio(AudioSystem::Backend::Auto);
+    auto made = MakeAudioSystem(BackendChoice::Audio::Device);
+    AudioSystem& audio = *made;
     EXPECT_STREQ(audio.BackendName(), "openal");
     EXPECT_FALSE(audio.IsSilent());
 }

@@ -15,6 +15,7 @@
 #include "engine/audio/Signal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/AudioDevice.h"
 #include "tests/audio/WavAnalysis.h"
 
 using namespace engine;
@@ -39,7 +40,7 @@ std::string TempWav(const std::string& name) {
 // A listener at the origin looking along +z (the main camera) and one looping source.
 struct LoopbackMix : ::testing::Test {
     Engine e;
-    AudioSystem& audio = e.AddSystem(std::make_unique<AudioSystem>(AudioSystem::Backend::Null));
+    AudioSystem& audio = e.AddSystem(MakeAudioSystem(BackendChoice::Audio::Null));
     GameObject& listener = e.CreateObject("Camera");
     GameObject& speaker = e.CreateObject("Speaker");
     AudioSource& source = speaker.AddComponent<AudioSource>();
@@ -216,7 +217,7 @@ TEST(LoopbackRecording, TheSameCallsGiveTheSameBytes) {
     std::string files[2];
     for (int run = 0; run < 2; ++run) {
         Engine e;
-        auto& audio = e.AddSystem(std::make_unique<AudioSystem>(AudioSystem::Backend::Null));
+        auto& audio = e.AddSystem(MakeAudioSystem(BackendChoice::Audio::Null));
         files[run] = TempWav("run" + std::to_string(run));
         std::string error;
         if (!audio.StartRecording(files[run], error)) GTEST_SKIP() << error;
@@ -240,7 +241,8 @@ TEST(LoopbackRecording, TheSameCallsGiveTheSameBytes) {
 }
 
 TEST(LoopbackRecording, AFileThatCannotBeWrittenIsRefusedAtOnce) {
-    AudioSystem audio(AudioSystem::Backend::Null);
+    auto made = MakeAudioSystem(BackendChoice::Audio::Null);
+    AudioSystem& audio = *made;
     std::string error;
     EXPECT_FALSE(audio.StartRecording("/nonexistent-dir/x.wav", error));
     EXPECT_NE(error.find("/nonexistent-dir/x.wav"), std::string::npos) << error;
@@ -249,7 +251,7 @@ TEST(LoopbackRecording, AFileThatCannotBeWrittenIsRefusedAtOnce) {
 
 TEST(LoopbackRecording, AWriteThatFailsIsReportedAtTheEnd) {
     Engine e;
-    auto& audio = e.AddSystem(std::make_unique<AudioSystem>(AudioSystem::Backend::Null));
+    auto& audio = e.AddSystem(MakeAudioSystem(BackendChoice::Audio::Null));
     std::string error;
     if (!audio.StartRecording("/dev/full", error)) {
         // A system where even the header's first write fails at once reports it there.

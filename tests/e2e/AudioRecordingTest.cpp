@@ -15,7 +15,7 @@
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/sdl/SdlEventInjector.h"
-#include "engine/runtime/Windowed.h"
+#include "engine/runtime/EngineAssembler.h"
 #include "tests/audio/WavAnalysis.h"
 #include "tests/e2e/GameHarness.h"
 #include "tests/e2e/TempDir.h"
@@ -217,14 +217,13 @@ TEST(SilentRuns, NeverComposeTheSounds) {
 // silent and game time stops in the same frame, and both come back when it is shown.
 TEST(HiddenWindow, SilencesTheMixAndStopsTime) {
     GameHarness::ResetGlobals();
-    auto rt = engine::MakeWindowedRuntime(true, 1);
-    ASSERT_TRUE(rt);
-    ASSERT_TRUE(engine::AddWindowedWorldSystems(*rt, ""));
-    engine::Engine& e = *rt->engine;
+    std::string error;
+    auto rt = engine::EngineAssembler(engine::BackendChoice::Windowed(true), 1).Build(error);
+    ASSERT_TRUE(rt) << error;
+    engine::Engine& e = rt->GetEngine();
     auto* audio = e.FindSystem<engine::AudioSystem>();
     ASSERT_TRUE(audio);
     TempDir dir;
-    std::string error;
     ASSERT_TRUE(audio->StartRecording(dir.File("hidden.wav"), error)) << error;
     content::LevelSet levels;
     ASSERT_TRUE(content::LoadShippedLevels(levels, error)) << error;

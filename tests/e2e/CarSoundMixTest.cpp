@@ -12,6 +12,7 @@
 #include "engine/audio/Signal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/AudioDevice.h"
 #include "tests/audio/WavAnalysis.h"
 #include "tests/e2e/TempDir.h"
 
@@ -31,7 +32,7 @@ struct Placement {
 std::vector<std::pair<double, double>> Levels(const std::vector<Placement>& placements) {
     TempDir dir;
     Engine e;
-    auto& audio = e.AddSystem(std::make_unique<AudioSystem>(AudioSystem::Backend::Null));
+    auto& audio = e.AddSystem(MakeAudioSystem(BackendChoice::Audio::Null));
     std::string error;
     if (!audio.StartRecording(dir.File("car.wav"), error)) return {};
     e.CreateObject("Camera").SetTag("MainCamera");

@@ -7,7 +7,7 @@
 #include "content/level/LevelLoader.h"
 #include "content/run/Autopilot.h"
 #include "content/scene/Screens.h"
-#include "engine/runtime/Headless.h"
+#include "engine/runtime/EngineAssembler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
@@ -44,13 +44,12 @@ GameHarness::GameHarness(const Options& options) {
             std::make_shared<const content::LevelDesc>(std::get<content::LevelDesc>(std::move(result)));
     }
 
-    // The same order as the executable: input sources between the input queue and the
-    // interface toolkit, so a press reaches the touch zones in the frame it is made.
-    _engine = std::make_unique<engine::Engine>(1);
-    engine::AddHeadlessInputSystems(*_engine);
+    // Built as the executable builds it: the autopilot is a source of input, so a press
+    // reaches the touch zones in the frame it is made.
+    engine::EngineAssembler assembler(engine::BackendChoice::Headless(options.settingsPath), 1);
     content::Autopilot* pilot = nullptr;
-    if (options.autopilot) pilot = &_engine->AddSystem(std::make_unique<content::Autopilot>());
-    engine::AddHeadlessWorldSystems(*_engine, options.settingsPath);
+    if (options.autopilot) pilot = &assembler.AddSource(std::make_unique<content::Autopilot>());
+    _engine = assembler.BuildEngine(error);
     content::RegisterGameScenes(*_engine, _levels);
     if (pilot) pilot->SetLevels(_levels);
     _engine->Scenes().Load("Boot");

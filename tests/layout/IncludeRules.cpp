@@ -25,14 +25,6 @@ constexpr std::array kBackends{"engine/audio/openal", "engine/render/gles", "eng
 /// Besides a backend itself, the places that may pick a backend.
 constexpr std::array kBackendUsers{"engine/runtime", "tests", "bench", "web"};
 
-/// Includes that break the backend rule today and leave with a move already under way.
-/// Each entry is {including file, included header}.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 1> kAwaitingMove{{
-    // The browser's frame loop is still entered from main; it goes when the runtime
-    // starts the loop itself.
-    {"app/main.cpp", "engine/platform/web/WebMainLoop.h"},
-}};
-
 /// Angle-bracket headers of the platform libraries, which stay inside engine/.
 const std::regex kLibraryHeader(
     R"(^(SDL2?/|SDL[_.]|GLES\d*/|GL/|EGL/|KHR/|AL/|btBullet|Bullet|LinearMath/|emscripten))");
@@ -196,8 +188,6 @@ private:
         if (backend.empty() || Under(inc.file, backend)) return;
         for (std::string_view user : kBackendUsers)
             if (Under(inc.file, user)) return;
-        for (const auto& [file, header] : kAwaitingMove)
-            if (inc.file == file && inc.target == header) return;
         Add(inc.file, inc.line, "backend",
             inc.target + " is in the backend " + std::string(backend) +
                 "/, which only engine/runtime (and tests, bench, web) may include");

@@ -12,11 +12,11 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderBackend.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gles/GlRenderBackend.h"
 #include "tests/render/RenderDemo.h"
 
 // Mesa's GL driver keeps a few KB it never frees; that is not ours to report.

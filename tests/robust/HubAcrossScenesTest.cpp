@@ -12,7 +12,7 @@
 #include "content/run/Autopilot.h"
 #include "content/run/RunDirector.h"
 #include "content/scene/GameScenes.h"
-#include "engine/runtime/Headless.h"
+#include "engine/runtime/EngineAssembler.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -75,12 +75,12 @@ TEST(HubAcrossScenes, EachSceneLeavesTheHubListsAsItsFirstVisitDid) {
     content::RunDirector::Config run;
     run.pressStart = true;
     run.playLevels = 1000;
-    auto e = std::make_unique<engine::Engine>(1);
-    engine::AddHeadlessInputSystems(*e);
-    auto& pilot = e->AddSystem(std::make_unique<content::Autopilot>());
-    auto& director = e->AddSystem(std::make_unique<content::RunDirector>(run));
-    engine::AddHeadlessWorldSystems(*e, "");
-    auto& watch = e->AddSystem(std::make_unique<HubWatch>());
+    engine::EngineAssembler assembler(engine::BackendChoice::Headless(), 1);
+    auto& pilot = assembler.AddSource(std::make_unique<content::Autopilot>());
+    auto& director = assembler.AddSource(std::make_unique<content::RunDirector>(run));
+    auto& watch = assembler.AddObserver(std::make_unique<HubWatch>());
+    auto e = assembler.BuildEngine(error);
+    ASSERT_TRUE(e) << error;
     content::RegisterGameScenes(*e, levels);
     pilot.SetLevels(levels);
     e->Scenes().Load("Boot");

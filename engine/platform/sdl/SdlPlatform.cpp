@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PointerIds.h"
 #include "engine/platform/sdl/SdlWindow.h"
 
 namespace engine {
@@ -163,96 +164,134 @@ void SdlPlatform::BeginFrame(Engine& engine) {
 }
 
 void SdlPlatform::Handle(Engine& engine, Input* input, const SDL_Event& e) {
-    auto pointer = [&](int id, PointerEvent::Phase phase, Vec2 at) {
-        if (input) input->PushPointer({id, phase, at});
-    };
-    auto key = [&](InputKey k, bool down) {
-        if (input) input->PushKey({k, down});
-        if (k == InputKey::Fullscreen && down && _window) _window->ToggleFullscreen();
-    };
-    const Vec2 screen = _window ? _window->DrawableSize() : (input ? input->ScreenSize() : Vec2(0.f));
-    InputKey k{};
     switch (e.type) {
         case SDL_QUIT:
-            engine.RequestQuit();
-            break;
         case SDL_APP_WILLENTERBACKGROUND:
-            SetVisible(false);
-            break;
         case SDL_APP_DIDENTERFOREGROUND:
-            SetVisible(true);
-            break;
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_HIDDEN:
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    SetVisible(false);
-                    break;
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                    SetVisible(true);
-                    break;
-                case SDL_WINDOWEVENT_CLOSE:
-                    engine.RequestQuit();
-                    break;
-                default:
-                    break;
-            }
+            HandleWindow(engine, e);
             break;
         case SDL_FINGERDOWN:
-            pointer(FingerSlot(e.tfinger.fingerId, true), PointerEvent::Phase::Down,
-                    Vec2(e.tfinger.x, e.tfinger.y) * screen);
-            break;
         case SDL_FINGERMOTION:
-            if (int id = FingerSlot(e.tfinger.fingerId, false); id >= 0)
-                pointer(id, PointerEvent::Phase::Move, Vec2(e.tfinger.x, e.tfinger.y) * screen);
-            break;
         case SDL_FINGERUP:
-            if (int id = FingerSlot(e.tfinger.fingerId, false); id >= 0) {
-                pointer(id, PointerEvent::Phase::Up, Vec2(e.tfinger.x, e.tfinger.y) * screen);
-                _fingers.erase(e.tfinger.fingerId);
-            }
+            HandleFinger(input, e);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            // One pointer for the mouse: down with the first button, up with the last.
-            if (_mouseButtons++ == 0)
-                pointer(-1, PointerEvent::Phase::Down, MousePixels(e.button.x, e.button.y));
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || _mouseButtons == 0) break;
-            if (--_mouseButtons == 0)
-                pointer(-1, PointerEvent::Phase::Up, MousePixels(e.button.x, e.button.y));
-            break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && _mouseButtons > 0)
-                pointer(-1, PointerEvent::Phase::Move, MousePixels(e.motion.x, e.motion.y));
+            HandleMouse(input, e);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat == 0 && KeyFor(e.key.keysym.scancode, k)) key(k, e.type == SDL_KEYDOWN);
+            if (InputKey k{}; e.key.repeat == 0 && KeyFor(e.key.keysym.scancode, k))
+                PushKey(input, k, e.type == SDL_KEYDOWN);
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                _devices->pads.push_back(pad);
-            break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            for (size_t i = 0; i < _devices->pads.size(); ++i) {
-                SDL_Joystick* stick = SDL_GameControllerGetJoystick(_devices->pads[i]);
-                if (stick && SDL_JoystickInstanceID(stick) == e.cdevice.which) {
-                    SDL_GameControllerClose(_devices->pads[i]);
-                    _devices->pads.erase(_devices->pads.begin() + static_cast<long>(i));
-                    break;
-                }
-            }
-            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (PadKeyFor(e.cbutton.button, k)) key(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            HandlePad(input, e);
             break;
         default:
             break;
     }
+}
+
+void SdlPlatform::HandleWindow(Engine& engine, const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        engine.RequestQuit();
+        return;
+    }
+    if (e.type != SDL_WINDOWEVENT) {  // a phone's app going to the background or back
+        SetVisible(e.type == SDL_APP_DIDENTERFOREGROUND);
+        return;
+    }
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetVisible(false);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            SetVisible(true);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            engine.RequestQuit();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::HandleFinger(Input* input, const SDL_Event& e) {
+    // Fingers come in shares of the window: pixels of the drawable.
+    const Vec2 screen = _window ? _window->DrawableSize() : (input ? input->ScreenSize() : Vec2(0.f));
+    const Vec2 at = Vec2(e.tfinger.x, e.tfinger.y) * screen;
+    if (e.type == SDL_FINGERDOWN) {
+        PushPointer(input, FingerSlot(e.tfinger.fingerId, true), PointerEvent::Phase::Down, at);
+        return;
+    }
+    const int id = FingerSlot(e.tfinger.fingerId, false);
+    if (id < 0) return;  // a finger that went down before this system was listening
+    if (e.type == SDL_FINGERMOTION) {
+        PushPointer(input, id, PointerEvent::Phase::Move, at);
+    } else {
+        PushPointer(input, id, PointerEvent::Phase::Up, at);
+        _fingers.erase(e.tfinger.fingerId);
+    }
+}
+
+void SdlPlatform::HandleMouse(Input* input, const SDL_Event& e) {
+    // One pointer for the mouse: down with the first button, up with the last. Touches
+    // SDL also reports as the mouse come in as fingers already.
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (_mouseButtons++ == 0)
+                PushPointer(input, PointerIds::kMouse, PointerEvent::Phase::Down,
+                            MousePixels(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || _mouseButtons == 0) break;
+            if (--_mouseButtons == 0)
+                PushPointer(input, PointerIds::kMouse, PointerEvent::Phase::Up,
+                            MousePixels(e.button.x, e.button.y));
+            break;
+        default:  // motion
+            if (e.motion.which != SDL_TOUCH_MOUSEID && _mouseButtons > 0)
+                PushPointer(input, PointerIds::kMouse, PointerEvent::Phase::Move,
+                            MousePixels(e.motion.x, e.motion.y));
+            break;
+    }
+}
+
+void SdlPlatform::HandlePad(Input* input, const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) _devices->pads.push_back(pad);
+        return;
+    }
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        auto& pads = _devices->pads;
+        for (size_t i = 0; i < pads.size(); ++i) {
+            SDL_Joystick* stick = SDL_GameControllerGetJoystick(pads[i]);
+            if (stick && SDL_JoystickInstanceID(stick) == e.cdevice.which) {
+                SDL_GameControllerClose(pads[i]);
+                pads.erase(pads.begin() + static_cast<long>(i));
+                break;
+            }
+        }
+        return;
+    }
+    if (InputKey k{}; PadKeyFor(e.cbutton.button, k)) PushKey(input, k, e.type == SDL_CONTROLLERBUTTONDOWN);
+}
+
+void SdlPlatform::PushPointer(Input* input, int id, PointerEvent::Phase phase, Vec2 at) {
+    if (input) input->PushPointer({id, phase, at});
+}
+
+void SdlPlatform::PushKey(Input* input, InputKey key, bool down) {
+    if (input) input->PushKey({key, down});
+    if (key == InputKey::Fullscreen && down && _window) _window->ToggleFullscreen();
 }
 
 }  // namespace engine

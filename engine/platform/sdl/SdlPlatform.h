@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 
 union SDL_Event;
@@ -20,7 +21,8 @@ class SdlWindow;
 /// window hidden or shown through NotifyVisibility, and asks the engine to quit when the
 /// window is closed. Vibrate() rumbles a haptic device or gamepad where there is one.
 ///
-/// Add it after engine::Input and before the systems that read input.
+/// It comes before engine::Input and the systems that read input (the engine assembler
+/// puts it first, in EnginePhase::Platform).
 class SdlPlatform : public Platform {
 public:
     /// `window` (may be null) must outlive this system.
@@ -34,6 +36,12 @@ public:
 private:
     struct Devices;
     void Handle(Engine& engine, Input* input, const SDL_Event& e);
+    void HandleWindow(Engine& engine, const SDL_Event& e);
+    void HandleFinger(Input* input, const SDL_Event& e);
+    void HandleMouse(Input* input, const SDL_Event& e);
+    void HandlePad(Input* input, const SDL_Event& e);
+    void PushPointer(Input* input, int id, PointerEvent::Phase phase, Vec2 at);
+    void PushKey(Input* input, InputKey key, bool down);
     void SetVisible(bool visible);
     int FingerSlot(int64_t finger, bool allocate);
     Vec2 MousePixels(int x, int y) const;

@@ -3,6 +3,7 @@
 #include <emscripten/html5.h>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/PointerIds.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebKeys.h"
@@ -11,7 +12,7 @@
 namespace engine {
 
 namespace {
-constexpr int kMousePointer = -1;
+constexpr int kMousePointer = PointerIds::kMouse;
 constexpr int kVibrationMs = 80;
 }  // namespace
 

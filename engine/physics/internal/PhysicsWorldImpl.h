@@ -8,10 +8,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/ContactTracker.h"
-#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/PhysicsRecords.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/GlApi.h"
+#include "engine/render/gles/internal/GlApi.h"
 
 namespace engine::gl {
 

@@ -1,4 +1,4 @@
-#include "engine/render/GlRenderBackend.h"
+#include "engine/render/gles/GlRenderBackend.h"
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlApi.h"
-#include "engine/render/GlProgram.h"
-#include "engine/render/GlShaders.h"
+#include "engine/render/gles/internal/GlApi.h"
+#include "engine/render/gles/internal/GlProgram.h"
+#include "engine/render/gles/internal/GlShaders.h"
 
 namespace engine {
 namespace {

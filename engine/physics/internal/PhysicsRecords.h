@@ -8,7 +8,7 @@
 
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/ShapeFactory.h"
+#include "engine/physics/internal/ShapeFactory.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/render/GlProgram.h"
+#include "engine/render/gles/internal/GlProgram.h"
 
-#include "engine/render/GlApi.h"
+#include "engine/render/gles/internal/GlApi.h"
 
 namespace engine {
 namespace {
