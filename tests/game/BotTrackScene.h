@@ -1,16 +1,16 @@
 #pragma once
-// Small scenes for the bot and track tests: the headless engine (every system in its null
-// form, settings in memory) and builders for the objects those tests need. Every builder fills an object
+// Small scenes for the bot and track tests: the headless game engine of
+// HeadlessGameEngine.h and builders for the objects those tests need. Every builder fills an object
 // while it is inactive and then wakes it, so the components see their fields set before their create
 // callbacks run, as a scene load does.
 #include <memory>
 #include <string>
 
+#include "HeadlessGameEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Headless.h"
 #include "game/audio/SoundManager.h"
 #include "game/bots/BotGrapplingSystem.h"
 #include "game/bots/BotMovement.h"
@@ -20,23 +20,8 @@
 
 namespace tether::test {
 
-constexpr double kFrame = 1.0 / 60.0;
 /// One frame that holds exactly one physics step.
 constexpr double kStepFrame = 0.02;
-
-inline void ResetGlobals() {
-    game::EventManager::Reset();
-    game::GameManager::ResetInstance();
-    game::SoundManager::ResetInstance();
-}
-
-inline std::unique_ptr<engine::Engine> MakeEngine(uint64_t seed = 1) {
-    return engine::MakeHeadlessEngine(seed);
-}
-
-inline game::GameManager& AddGameManager(engine::Engine& e) {
-    return e.CreateObject("GameManager").AddComponent<game::GameManager>();
-}
 
 /// A new inactive object; call Wake when its fields are set.
 inline engine::GameObject& Dormant(engine::Engine& e, const std::string& name,

@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with the services the loading, audio, effects and screen tests use,
 // and the resets every such test runs first.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -22,8 +23,8 @@ inline void ResetGlobals() {
 }
 
 /// Every system in its headless form, the settings kept in memory.
-inline std::unique_ptr<engine::Engine> MakeEngine() {
-    return engine::MakeHeadlessEngine(1, "");
+inline std::unique_ptr<engine::Engine> MakeEngine(uint64_t seed = 1) {
+    return engine::MakeHeadlessEngine(seed, "");
 }
 
 inline engine::SettingsStore& Store(engine::Engine& e) {
