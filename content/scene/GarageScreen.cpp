@@ -131,8 +131,10 @@ void GarageScreen::Build(engine::Engine& e, const LevelScreens& screens, GameObj
             if (!slot->Children().empty()) garage._playerModel = slot->Children().front();
         }
 
-    // The start screen's way in, beside the daily track's, just above the start button.
-    engine::Button& open = K::AddButton(e, *screens.startPanel, "Garage", {0.5f, 1}, {236, 76}, {-124, -232},
+    // The start screen's way in, just above the start button: beside the daily track's,
+    // or alone in the middle where there is none (on the daily track itself).
+    const float x = ChildNamed(*screens.startPanel, "Daily") ? -124.f : 0.f;
+    engine::Button& open = K::AddButton(e, *screens.startPanel, "Garage", {0.5f, 1}, {236, 76}, {x, -232},
                                         Palette::BUTTON, GameIcon::Car, "GARAGE");
     open.key = InputKey::Garage;
     open.Object().SetTag(GARAGE_BUTTON_TAG);
