@@ -97,9 +97,9 @@ CarMeshes BuildMeshes(const Design& d, int round, int wheelSides) {
 /// Beyond this distance from the camera a car is drawn with its coarser meshes.
 constexpr float kFarCar = 60.f;
 
-/// A design's parts as they stand in its model: where the body and the wheels sit, and
+/// A design's pieces as they stand in its model: where the body and the wheels sit, and
 /// the meshes that give their shapes.
-struct Parts {
+struct Pieces {
     float axle;        // the wheels' height, their radius
     float wheelX;      // the wheels' distance from the middle
     float wheelBase;   // half the distance between the axles
@@ -108,7 +108,7 @@ struct Parts {
     CarMeshes near, far;
 };
 
-Parts PartsOf(const Design& d) {
+Pieces PiecesOf(const Design& d) {
     return {d.wheelRadius,
             d.body.x * 0.5f - d.wheelWidth * 0.3f,
             d.wheelBase,
@@ -127,12 +127,12 @@ engine::MeshPtr Shifted(const engine::MeshPtr& mesh, const Vec3& by) {
 /// and keep its shapes for colliding (a wreck breaks into them), while the design's own
 /// meshes are drawn. The wheels are the chassis's size in the design's width, so they turn
 /// about their own axles; the body and cabin sit on them as they would on the design's own.
-Parts OnChassis(const Design& d, const Design& chassis) {
+Pieces OnChassis(const Design& d, const Design& chassis) {
     Design look = d;
     look.wheelRadius = chassis.wheelRadius;
     look.wheelBase = chassis.wheelBase;
-    Parts own = PartsOf(look);
-    Parts p = PartsOf(chassis);
+    Pieces own = PiecesOf(look);
+    Pieces p = PiecesOf(chassis);
     const Vec3 lift = own.bodyAt - p.bodyAt;
     p.lift = lift.y;
     p.near.cabin = own.near.cabin;
@@ -148,16 +148,16 @@ Parts OnChassis(const Design& d, const Design& chassis) {
 /// first car, so the garage's thirty looks cost nothing until one is shown.
 engine::Template MakeModel(const Design& d, const Design* chassis = nullptr) {
     struct Built {
-        Parts parts;
-        CarMeshes hull;  // the shapes the parts collide with, when they differ from what is drawn
+        Pieces pieces;
+        CarMeshes hull;  // the shapes the pieces collide with, when they differ from what is drawn
     };
     auto built = std::make_shared<std::optional<Built>>();
     const std::optional<Design> under = chassis ? std::optional<Design>(*chassis) : std::nullopt;
     return engine::Template{[design = d, under, built](engine::Engine& e) -> engine::GameObject& {
         if (!*built)
-            *built = Built{under ? OnChassis(design, *under) : PartsOf(design),
+            *built = Built{under ? OnChassis(design, *under) : PiecesOf(design),
                            under ? BuildMeshes(*under, 2, 12) : CarMeshes{}};
-        const Parts& parts = (*built)->parts;
+        const Pieces& pieces = (*built)->pieces;
         const CarMeshes& hull = (*built)->hull;
         engine::GameObject& model = e.CreateObject(std::string("CarModel ") + design.name);
         auto add = [](engine::GameObject& o, const engine::MeshPtr& mesh, const engine::MeshPtr& farMesh,
@@ -168,17 +168,17 @@ engine::Template MakeModel(const Design& d, const Design* chassis = nullptr) {
             r.farDistance = kFarCar;
             return r;
         };
-        engine::GameObject& body = Child(e, model, "Body", parts.bodyAt);
-        engine::MeshRenderer& bodyRenderer = add(body, parts.near.body, parts.far.body, hull.body);
+        engine::GameObject& body = Child(e, model, "Body", pieces.bodyAt);
+        engine::MeshRenderer& bodyRenderer = add(body, pieces.near.body, pieces.far.body, hull.body);
         // The cabin sits on the drawn body.
-        const float bodyTop = design.body.y * 0.5f + parts.lift;
+        const float bodyTop = design.body.y * 0.5f + pieces.lift;
         engine::GameObject& cabin =
             Child(e, body, "Cabin", {0, bodyTop + design.cabin.y * 0.5f - 0.05f, design.cabinOffset});
-        add(cabin, parts.near.cabin, parts.far.cabin, nullptr);
+        add(cabin, pieces.near.cabin, pieces.far.cabin, nullptr);
         auto wheel = [&](const char* name, float sx, float sz) -> engine::GameObject& {
             engine::GameObject& w =
-                Child(e, model, name, {sx * parts.wheelX, parts.axle, sz * parts.wheelBase});
-            add(w, parts.near.wheel, parts.far.wheel, hull.wheel);
+                Child(e, model, name, {sx * pieces.wheelX, pieces.axle, sz * pieces.wheelBase});
+            add(w, pieces.near.wheel, pieces.far.wheel, hull.wheel);
             return w;
         };
         auto& info = body.AddComponent<game::CarInfo>();
