@@ -16,6 +16,8 @@ struct Garage {
     static constexpr int DESIGNS = 6;
     static constexpr int PAINTS = 5;
     static constexpr int ITEMS = DESIGNS * PAINTS;  ///< within the 31 bits of a positive int32
+    static_assert(ITEMS <= 31, "\"Cars\" keeps one bit a look in a positive int32");
+    static_assert(PAINTS <= 10, "\"Car\" writes the paint as the last decimal digit");
     static constexpr const char* CAR = "Car";
     static constexpr const char* CARS = "Cars";
     /// The car every player has: the first design in the first paint.
