@@ -27,7 +27,6 @@
 #include "game/grappling/ClickListener.h"
 #include "game/ui/BonusPoints.h"
 #include "game/ui/CongratsCanvas.h"
-#include "game/ui/DailyFinish.h"
 #include "game/ui/FinishDialog.h"
 #include "game/ui/LoseDialog.h"
 #include "game/ui/SettingsPanel.h"
@@ -180,11 +179,12 @@ GameObject& BuildStart(engine::Engine& e) {
     return panel;
 }
 
-/// `Finish` is the finish dialog's component (the daily track's keeps the level cycle as it is).
-template <class Finish>
-GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vector<CornerInfo>& corners) {
+/// On the daily track the finish dialog keeps the level cycle as it is.
+GameObject& BuildEndScreens(engine::Engine& e, GameObject& hud, const std::vector<CornerInfo>& corners,
+                            bool daily) {
     GameObject& finishRoot = CanvasRoot(e, "FinishScreen", kDialogOrder);
-    auto& finish = finishRoot.AddComponent<Finish>();
+    auto& finish = finishRoot.AddComponent<game::FinishDialog>();
+    finish._keepsTheCycle = daily;
     GameObject& finishPanel = Dialog(e, finishRoot, "FinishPanel", "FINISHED!", Palette::ACCENT);
     GameObject& card = *finishPanel.Children().back();
     GameObject& won = Placed(e, card, "Won", {0.5f, 0}, {300, 90}, {0, 150});
@@ -246,8 +246,7 @@ LevelScreens Screens::BuildLevel(engine::Engine& e, float popupHideTime,
     GameObject& hud = BuildHud(e, popupHideTime, out);
     out.hud = &hud;
     out.startPanel = &BuildStart(e);
-    out.finishCard = daily ? &BuildEndScreens<game::DailyFinish>(e, hud, corners)
-                           : &BuildEndScreens<game::FinishDialog>(e, hud, corners);
+    out.finishCard = &BuildEndScreens(e, hud, corners, daily);
     PauseScreen::Build(e, hud, out);
     BuildSpeedLines(e);
     return out;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -59,8 +60,13 @@ void FinishDialog::TurnOnCrackers() {
 void FinishDialog::ShowFinish() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    gm->currentLevel = NextLevel(gm->currentLevel);
-    gm->UpdateSavedData();
+    if (_keepsTheCycle) {
+        if (auto* store = GetEngine().FindSystem<engine::SettingsStore>())
+            store->SetInt(Constants::PrefsTags::MONEY, gm->BankedMoney());
+    } else {
+        gm->currentLevel = NextLevel(gm->currentLevel);
+        gm->UpdateSavedData();
+    }
     if (_wonCoins) _wonCoins->SetText("+" + std::to_string(gm->earnedCoins));
     if (_settingsPanel) _settingsPanel->SetActive(false);
     if (_finishDialog) _finishDialog->SetActive(true);

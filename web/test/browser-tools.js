@@ -1,9 +1,10 @@
 'use strict';
-// What the browser tests share: finding Chromium, waiting, polling the game's state, and
-// telling the page it is hidden.
+// What the browser tests share: finding Chromium, serving the site, opening a phone-sized
+// page, tapping it, waiting, polling the game's state, and telling the page it is hidden.
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const http = require('node:http');
 const path = require('node:path');
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -49,4 +50,55 @@ const setHidden = (page, hidden) => page.evaluate((h) => {
   document.dispatchEvent(new Event('visibilitychange'));
 }, hidden);
 
-module.exports = { sleep, findOnPath, pollState, setHidden };
+const MIME = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+/// Serves the files under `root` as they are (no compressed copies, nothing cached) on a
+/// free port of 127.0.0.1; resolves to the listening server.
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': MIME[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+/// Headless Chromium as a touch phone of `viewport`, its profile in `userDataDir`: the
+/// context, its one page and a DevTools session on it (for touches).
+async function launchPhone(chromium, userDataDir, viewport) {
+  const executablePath = findOnPath(['chromium', 'chromium-browser']);
+  assert.ok(executablePath, 'Chromium is not on PATH: run scripts/web-test-setup.sh');
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath,
+    headless: true,
+    // Chromium's sandbox cannot start as root; everyone else keeps it.
+    chromiumSandbox: !(process.getuid && process.getuid() === 0),
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'],
+    viewport,
+    hasTouch: true,
+    isMobile: true,
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp };
+}
+
+/// One finger down at (x, y) CSS pixels for 150 ms, through the DevTools session `cdp`.
+async function tap(cdp, x, y) {
+  const point = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await sleep(150);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+module.exports = { sleep, findOnPath, pollState, setHidden, serve, launchPhone, tap };

@@ -10,11 +10,10 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
-const { sleep, findOnPath, pollState } = require('./browser-tools');
+const { sleep, pollState, serve, launchPhone, tap } = require('./browser-tools');
 
 const ROOT = path.resolve(process.env.TETHER_WEB_ROOT || path.join(__dirname, '..', '..', 'build-web'));
 const SITE = path.join(ROOT, 'site');
@@ -25,27 +24,6 @@ const STEP_TIMEOUT_MS = 60000;
 // Up to six candidates of two drives each, on a machine busy with other builds.
 const PROOF_TIMEOUT_MS = 600000;
 const FALLBACK_LEVEL = 4;
-const MIME = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': MIME[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 let server;
 let context;
 let page;
@@ -56,18 +34,13 @@ const results = {};
 
 const waitForState = (predicate, what, timeoutMs = STEP_TIMEOUT_MS) => pollState(page, predicate, what, timeoutMs);
 
-async function tap(x, y) {
-  const point = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
-  await sleep(150);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
+const tapAt = (x, y) => tap(cdp, x, y);
 
 /// A fresh page at the level's start screen, its log collected from here on.
 async function startScreen() {
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html?seed=7`);
   await page.waitForSelector('#start.ready', { timeout: LOAD_TIMEOUT_MS });
-  await tap(VIEWPORT.width / 2, VIEWPORT.height * 0.7);
+  await tapAt(VIEWPORT.width / 2, VIEWPORT.height * 0.7);
   await waitForState((s) => s.ready && s.screen === 'start' && s.buttons.daily && s.buttons.daily.width > 0,
     'the level start screen with its DAILY button', LOAD_TIMEOUT_MS);
   logLines.length = 0;
@@ -86,7 +59,7 @@ async function proveAndPlay() {
   const b = s.buttons.daily;
   const before = s.framePeriodMs;
   const pressed = Date.now();
-  await tap(b.x + b.width / 2, b.y + b.height / 2);
+  await tapAt(b.x + b.width / 2, b.y + b.height / 2);
   const proving = [];
   const deadline = Date.now() + PROOF_TIMEOUT_MS;
   let last;
@@ -106,22 +79,10 @@ async function proveAndPlay() {
 
 test.before(async () => {
   assert.ok(fs.existsSync(path.join(SITE, 'index.html')), `index.html missing in ${SITE}: run make web`);
-  const executablePath = findOnPath(['chromium', 'chromium-browser']);
-  assert.ok(executablePath, 'Chromium is not on PATH: run scripts/web-test-setup.sh');
   server = await serve(SITE);
   userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tether-chromium-daily-'));
-  context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath,
-    headless: true,
-    chromiumSandbox: !(process.getuid && process.getuid() === 0),
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'],
-    viewport: VIEWPORT,
-    hasTouch: true,
-    isMobile: true,
-  });
-  page = context.pages()[0] || (await context.newPage());
+  ({ context, page, cdp } = await launchPhone(chromium, userDataDir, VIEWPORT));
   page.on('console', (m) => logLines.push(m.text()));
-  cdp = await context.newCDPSession(page);
 });
 
 test.after(async () => {
